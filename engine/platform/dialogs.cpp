@@ -1,0 +1,41 @@
+#include "engine/platform/dialogs.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+bool g_headless = false;
+}
+
+void SetHeadlessDialogs(bool headless) { g_headless = headless; }
+
+void ShowMessageBox(const std::string& caption, const std::string& text) {
+  if (!g_headless && SDL_WasInit(SDL_INIT_VIDEO) &&
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0)
+    return;
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+}
+
+void HandleException(const std::exception& e) { ShowMessageBox("Qorvane", e.what()); }
+
+bool OpenUrl(const std::string& url) {
+#if SDL_VERSION_ATLEAST(2, 0, 14)
+  return SDL_OpenURL(url.c_str()) == 0;
+#else
+  (void)url;
+  return false;
+#endif
+}
+
+void Beep() {
+  if (!g_headless) std::fputc('\a', stderr);
+}
+
+void SetMouseCursorVisible(bool visible) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+}  // namespace platform
