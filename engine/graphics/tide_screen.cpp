@@ -124,7 +124,7 @@ void TTideScreen::CreateDevice() {
   active_ = true;
   initialized_ = true;
   // Default render states: alpha blending as draw mode 0, point filtering.
-  device_->SetBlend(platform::BlendFactor::SrcAlpha, platform::BlendFactor::InvSrcAlpha);
+  ApplyBlend(platform::BlendFactor::SrcAlpha, platform::BlendFactor::InvSrcAlpha);
   device_->SetLinearFilter(false);
   linearFilter_ = false;
   RestoreResources();
@@ -176,9 +176,8 @@ int TTideScreen::Reset() {
   device_->BindTexture(platform::kNoTexture);
   if (window_) window_->SetFullScreen(FullScreen);
   platform::SetMouseCursorVisible(ShowMouseCursor);
-  // The device keeps its render states across the switch; put them back as they were.
-  const BlendPair blend = BlendFactors(blendModeCache_);
-  device_->SetBlend(blend.Src, blend.Dst);
+  // Render states survive the reset as they were saved.
+  ApplyBlend(blendSrc_, blendDst_);
   device_->SetLinearFilter(linearFilter_);
   RestoreResources();
   if (OnInit) OnInit();
@@ -193,8 +192,16 @@ void TTideScreen::SetLinearFilter(bool on) {
 void TTideScreen::SetBlendMode(int mode) {
   if (mode == blendModeCache_ || mode == -1) return;
   const BlendPair blend = BlendFactors(mode);
-  if (device_) device_->SetBlend(blend.Src, blend.Dst);
+  ApplyBlend(blend.Src, blend.Dst);
   blendModeCache_ = mode;
+}
+
+void TTideScreen::SetDestBlend(platform::BlendFactor dst) { ApplyBlend(blendSrc_, dst); }
+
+void TTideScreen::ApplyBlend(platform::BlendFactor src, platform::BlendFactor dst) {
+  blendSrc_ = src;
+  blendDst_ = dst;
+  if (device_) device_->SetBlend(src, dst);
 }
 
 void TTideScreen::UploadVertices(platform::Vertex* vertices, int count) {

@@ -88,6 +88,9 @@ class TTideScreen {
   int Reset();
   void SetLinearFilter(bool on);
   void SetBlendMode(int mode);
+  // Sets the destination blend factor alone; the source factor of the current
+  // mode stays and BlendModeCache is not touched.
+  void SetDestBlend(platform::BlendFactor dst);
   // Transforms the vertices in place by the screen transform and colour, then
   // hands them to the device.
   void UploadVertices(platform::Vertex* vertices, int count);
@@ -104,6 +107,7 @@ class TTideScreen {
 
  private:
   void CreateDevice();
+  void ApplyBlend(platform::BlendFactor src, platform::BlendFactor dst);
 
   uint8_t red_ = 255, green_ = 255, blue_ = 255, alpha_ = 255;
   uint32_t color_ = 0xFFFFFFFF;
@@ -111,6 +115,8 @@ class TTideScreen {
   uint32_t frequency_ = 0;
   bool active_ = false, initialized_ = false, inScene_ = false;
   int blendModeCache_ = 0;
+  platform::BlendFactor blendSrc_ = platform::BlendFactor::SrcAlpha;
+  platform::BlendFactor blendDst_ = platform::BlendFactor::InvSrcAlpha;
   bool linearFilter_ = false;
   platform::Window* window_ = nullptr;
   platform::Window* previousWindow_ = nullptr;

@@ -1,0 +1,213 @@
+#include "engine/platform/sdl_app_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/platform/sdl_window.h"
+
+namespace platform {
+namespace {
+
+uint16_t ToVirtualKey(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return uint16_t('A' + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return uint16_t('0' + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return uint16_t(VK_F1 + (k - SDLK_F1));
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return uint16_t(97 + (k - SDLK_KP_1));
+  switch (k) {
+    case SDLK_KP_0: return 96;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_PAUSE: return 19;
+    case SDLK_CAPSLOCK: return 20;
+    default: return 0;
+  }
+}
+
+uint8_t ShiftOf(uint16_t mod) {
+  uint8_t s = 0;
+  if (mod & KMOD_SHIFT) s |= ssShift;
+  if (mod & KMOD_CTRL) s |= ssCtrl;
+  if (mod & KMOD_ALT) s |= ssAlt;
+  return s;
+}
+
+// Decodes one UTF-8 sequence; advances i.
+uint32_t NextCodePoint(const char* s, size_t& i) {
+  const auto c = static_cast<unsigned char>(s[i++]);
+  if (c < 0x80) return c;
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  uint32_t cp = c & (0x3F >> extra);
+  while (extra-- > 0 && s[i]) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  return cp;
+}
+
+}  // namespace
+
+uint8_t CodePointToWindows1252(uint32_t cp) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<uint8_t>(cp);
+  static constexpr uint16_t kHigh[32] = {
+      0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+  for (int i = 0; i < 32; ++i)
+    if (kHigh[i] && kHigh[i] == cp) return static_cast<uint8_t>(0x80 + i);
+  return 0;
+}
+
+void SdlAppLoop::Dispatch(const Message& message) {
+  if (const MessageHook& hook = GetMessageHook(); hook && hook(message)) return;
+  if (OnMessage) OnMessage(message);
+}
+
+void SdlAppLoop::TranslateAndDispatch(const void* sdlEvent) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+  Message m;
+  m.TimeMs = e.common.timestamp;
+  switch (e.type) {
+    case SDL_QUIT:
+      m.Kind = MessageKind::Close;
+      Dispatch(m);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      m.Key = ToVirtualKey(e.key.keysym.sym);
+      if (!m.Key) break;
+      m.Kind = e.type == SDL_KEYDOWN ? MessageKind::KeyDown : MessageKind::KeyUp;
+      m.Shift = ShiftOf(e.key.keysym.mod);
+      Dispatch(m);
+      // These keys also type a control character, as the desktop does.
+      if (e.type == SDL_KEYDOWN &&
+          (m.Key == VK_BACK || m.Key == VK_TAB || m.Key == VK_RETURN || m.Key == VK_ESCAPE)) {
+        Message c = m;
+        c.Kind = MessageKind::Char;
+        c.Char = static_cast<uint8_t>(m.Key);
+        Dispatch(c);
+      }
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      for (size_t i = 0; e.text.text[i];) {
+        const uint8_t ch = CodePointToWindows1252(NextCodePoint(e.text.text, i));
+        if (!ch) continue;
+        m.Kind = MessageKind::Char;
+        m.Char = ch;
+        m.Key = ch;
+        Dispatch(m);
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      m.Kind = MessageKind::MouseMove;
+      m.X = e.motion.x;
+      m.Y = e.motion.y;
+      if (window_) window_->ToPictureArea(m.X, m.Y);
+      Dispatch(m);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      m.Kind = e.type == SDL_MOUSEBUTTONUP ? MessageKind::MouseUp
+               : e.button.clicks == 2     ? MessageKind::MouseDoubleClick
+                                          : MessageKind::MouseDown;
+      m.Button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+      m.X = e.button.x;
+      m.Y = e.button.y;
+      if (window_) window_->ToPictureArea(m.X, m.Y);
+      Dispatch(m);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlAppLoop::PumpEvents() {
+  SDL_Event e;
+  while (!quit_ && SDL_PollEvent(&e)) TranslateAndDispatch(&e);
+}
+
+void SdlAppLoop::StartTimer(const void* owner, int id, int periodMs, std::function<void()> fn) {
+  KillTimer(owner, id);
+  timers_.push_back({owner, id, std::max(1, periodMs), SDL_GetTicks64() + uint64_t(std::max(1, periodMs)),
+                     std::move(fn)});
+}
+
+void SdlAppLoop::KillTimer(const void* owner, int id) {
+  timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                               [&](const WindowTimer& t) { return t.Owner == owner && t.Id == id; }),
+                timers_.end());
+}
+
+void SdlAppLoop::RunDueTimers() {
+  const uint64_t now = SDL_GetTicks64();
+  for (size_t i = 0; i < timers_.size() && !quit_; ++i) {
+    if (timers_[i].DueMs > now) continue;
+    timers_[i].DueMs = now + uint64_t(timers_[i].PeriodMs);
+    auto fn = timers_[i].Fn;  // the handler may kill its own timer
+    fn();
+  }
+}
+
+void SdlAppLoop::WaitForWork() {
+  double wait = -1.0;  // seconds; negative: until the next message
+  if (IdleHandler* idle = GetIdleHandler()) wait = idle->SecondsUntilDue();
+  if (!timers_.empty()) {
+    const uint64_t now = SDL_GetTicks64();
+    for (const auto& t : timers_) {
+      const double s = t.DueMs > now ? double(t.DueMs - now) / 1000.0 : 0.0;
+      wait = wait < 0 ? s : std::min(wait, s);
+    }
+  }
+  if (wait == 0.0) return;
+  if (wait < 0) {
+    SDL_WaitEvent(nullptr);
+    return;
+  }
+  // Sleep on the queue for whole milliseconds, then the last fraction precisely.
+  if (wait > 0.0015) {
+    SDL_WaitEventTimeout(nullptr, int((wait - 0.001) * 1000.0));
+  } else {
+    std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+  }
+}
+
+void SdlAppLoop::Run() {
+  while (!quit_) {
+    PumpEvents();
+    if (quit_) break;
+    RunDueTimers();
+    if (quit_) break;
+    IdleHandler* idle = GetIdleHandler();
+    bool done = true;
+    if (idle) {
+      if (fastClock_) fastClock_->Advance(fastClock_->Frequency() / 120 + 1);
+      idle->Idle(done);
+    }
+    if (quit_) break;
+    if (!fastClock_) WaitForWork();
+  }
+}
+
+}  // namespace platform
