@@ -1,0 +1,4 @@
+#include "tools/artgen/drawers.h"
+namespace artgen {
+void AddFortDrawers(DrawerMap&) {}
+}  // namespace artgen

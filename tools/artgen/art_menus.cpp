@@ -1,0 +1,4 @@
+#include "tools/artgen/drawers.h"
+namespace artgen {
+void AddMenuDrawers(DrawerMap&) {}
+}  // namespace artgen

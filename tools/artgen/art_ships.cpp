@@ -1,0 +1,4 @@
+#include "tools/artgen/drawers.h"
+namespace artgen {
+void AddShipDrawers(DrawerMap&) {}
+}  // namespace artgen
