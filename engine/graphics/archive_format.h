@@ -2,6 +2,7 @@
 // Building blocks of the image archive: the value tags of the component
 // stream and the names the archive uses. Shared by the reader and the writer.
 #include <cstdint>
+#include <string_view>
 
 namespace oil {
 
@@ -41,5 +42,18 @@ constexpr const char* kBitmapClass = "TBitmap";
 constexpr const char* kPngClass = "TPNGObject";
 constexpr const char* kIconClass = "TIcon";
 constexpr const char* kMetafileClass = "TMetafile";
+
+// Names of properties and identifiers compare without regard to ASCII case,
+// as the stream format's own reader does.
+inline bool SameIdent(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
 
 }  // namespace oil

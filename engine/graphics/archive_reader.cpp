@@ -1,0 +1,349 @@
+// The archive reader walks the bytes in the order the layout gives them. Every
+// step checks what is left before it reads or allocates; the first failure
+// stops the load and keeps the items begun so far.
+#include "engine/graphics/archive_reader.h"
+
+#include <cstring>
+
+#include "engine/graphics/archive_format.h"
+#include "engine/graphics/bmp_codec.h"
+#include "engine/graphics/byte_cursor.h"
+#include "engine/graphics/png_codec.h"
+
+namespace oil {
+namespace {
+
+// A UTF-16LE string as UTF-8; lone surrogates become U+FFFD.
+std::string Utf16ToUtf8(const uint8_t* p, size_t count) {
+  std::string out;
+  out.reserve(count);
+  auto put = [&out](uint32_t cp) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  };
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t unit = LoadU16(p + 2 * i);
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < count) {
+      const uint32_t low = LoadU16(p + 2 * (i + 1));
+      if (low >= 0xDC00 && low < 0xE000) {
+        put(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        ++i;
+        continue;
+      }
+    }
+    put(unit >= 0xD800 && unit < 0xE000 ? 0xFFFD : unit);
+  }
+  return out;
+}
+
+class StreamReader {
+ public:
+  StreamReader(const uint8_t* data, size_t size, ArchiveReadResult* result)
+      : in_(data, size), result_(result) {}
+
+  bool ReadAll() {
+    return ReadResourceHeader() && ReadSignature() && ReadObjectHeader() && ReadRootProperties() &&
+           ReadChildren();
+  }
+
+ private:
+  bool Fail(const std::string& why) {
+    if (result_->Ok) {
+      result_->Ok = false;
+      result_->Error = why;
+      result_->ErrorOffset = in_.Offset();
+    }
+    return false;
+  }
+  bool Truncated() { return Fail("the archive ends too early"); }
+
+  bool ReadResourceHeader() {
+    uint8_t marker = 0;
+    uint16_t type = 0;
+    if (!in_.U8(&marker) || !in_.U16(&type)) return Truncated();
+    if (marker != kResourceMarker || type != kResourceTypeRcData)
+      return Fail("bad resource header");
+    // The resource name ends with a zero byte within its 75 bytes.
+    for (int i = 0;; ++i) {
+      uint8_t c = 0;
+      if (!in_.U8(&c)) return Truncated();
+      if (c == 0) break;
+      if (i == kMaxResourceNameLength) return Fail("resource name longer than 75 bytes");
+    }
+    // Memory flags and data size: nothing here relies on them.
+    if (!in_.Skip(2 + 4)) return Truncated();
+    return true;
+  }
+
+  bool ReadSignature() {
+    std::string signature;
+    if (!in_.Bytes(4, &signature)) return Truncated();
+    if (std::memcmp(signature.data(), kStreamSignature, 4) != 0) return Fail("no \"TPF0\" signature");
+    return true;
+  }
+
+  bool ReadObjectHeader() {
+    uint8_t prefix = 0;
+    if (!in_.Peek(&prefix)) return Truncated();
+    if (prefix >= 0xF0) {
+      in_.Skip(1);
+      if (prefix & 0x02) {  // the child position follows
+        int32_t position = 0;
+        if (!ReadInteger(&position)) return false;
+      }
+    }
+    std::string className, objectName;
+    if (!in_.ShortString(&className) || !in_.ShortString(&objectName)) return Truncated();
+    return true;
+  }
+
+  bool ReadRootProperties() {
+    for (;;) {
+      std::string name;
+      if (!in_.ShortString(&name)) return Truncated();
+      if (name.empty()) return true;  // end of the root's properties
+      uint8_t tag = 0;
+      if (!in_.U8(&tag)) return Truncated();
+      if (SameIdent(name, "List")) {
+        if (tag != static_cast<uint8_t>(ValueTag::Collection)) return BadTag(name, tag);
+        if (!ReadCollection()) return false;
+      } else if (SameIdent(name, "Tag")) {
+        int32_t ignored = 0;
+        if (!ReadIntegerPayload(tag, &ignored)) return BadTag(name, tag);
+      } else {
+        return Fail("unknown property \"" + name + "\" of the root object");
+      }
+    }
+  }
+
+  bool ReadChildren() {
+    uint8_t end = 0;
+    if (!in_.U8(&end)) return Truncated();
+    if (end != 0) return Fail("unexpected child object");
+    return true;
+  }
+
+  bool ReadCollection() {
+    uint8_t next = 0;
+    if (!in_.Peek(&next)) return Truncated();
+    if (next != 0) result_->Items.clear();  // a collection with items replaces the old ones
+    for (;;) {
+      if (!in_.U8(&next)) return Truncated();
+      if (next == 0) return true;
+      if (IsIntegerTag(next)) {  // an item index, not used
+        int32_t ignored = 0;
+        if (!ReadIntegerPayload(next, &ignored)) return Truncated();
+        if (!in_.U8(&next)) return Truncated();
+      }
+      if (next != static_cast<uint8_t>(ValueTag::List)) return Fail("collection item expected");
+      result_->Items.emplace_back();
+      if (!ReadItemProperties(&result_->Items.back())) return false;
+    }
+  }
+
+  bool ReadItemProperties(ArchiveItem* item) {
+    for (;;) {
+      std::string name;
+      if (!in_.ShortString(&name)) return Truncated();
+      if (name.empty()) return true;  // end of the item
+      uint8_t tag = 0;
+      if (!in_.U8(&tag)) return Truncated();
+      if (!ReadItemProperty(item, name, tag)) return false;
+    }
+  }
+
+  bool ReadItemProperty(ArchiveItem* item, const std::string& name, uint8_t tag) {
+    if (SameIdent(name, "Name")) return ReadText(name, tag, &item->Name);
+    if (SameIdent(name, "Filepath")) return ReadText(name, tag, &item->Filepath);
+    if (SameIdent(name, "TileHeight")) return ReadTileSize(name, tag, &item->TileHeight);
+    if (SameIdent(name, "TileWidth")) return ReadTileSize(name, tag, &item->TileWidth);
+    if (SameIdent(name, "Transparent")) {
+      if (tag != static_cast<uint8_t>(ValueTag::False) && tag != static_cast<uint8_t>(ValueTag::True))
+        return BadTag(name, tag);
+      item->Transparent = tag == static_cast<uint8_t>(ValueTag::True);
+      return true;
+    }
+    if (SameIdent(name, "TransparentColor")) return ReadColor(name, tag, &item->TransparentColor);
+    if (SameIdent(name, "Picture.Data")) {
+      if (tag != static_cast<uint8_t>(ValueTag::Binary)) return BadTag(name, tag);
+      const uint8_t* payload = nullptr;
+      size_t size = 0;
+      if (!ReadLengthPrefixed(1, &payload, &size)) return false;
+      std::string why;
+      if (!ReadPictureData(payload, size, &item->Picture, &why))
+        return Fail("bad picture data of \"" + item->Name + "\": " + why);
+      return true;
+    }
+    return Fail("unknown property \"" + name + "\" of an image");
+  }
+
+  static bool IsIntegerTag(uint8_t tag) {
+    return tag == static_cast<uint8_t>(ValueTag::Int8) ||
+           tag == static_cast<uint8_t>(ValueTag::Int16) ||
+           tag == static_cast<uint8_t>(ValueTag::Int32);
+  }
+
+  // The payload of an integer tag; false (nothing read) for any other tag or
+  // when the bytes run out.
+  bool ReadIntegerPayload(uint8_t tag, int32_t* value) {
+    switch (static_cast<ValueTag>(tag)) {
+      case ValueTag::Int8: {
+        uint8_t v = 0;
+        if (!in_.U8(&v)) return false;
+        *value = static_cast<int8_t>(v);
+        return true;
+      }
+      case ValueTag::Int16: {
+        uint16_t v = 0;
+        if (!in_.U16(&v)) return false;
+        *value = static_cast<int16_t>(v);
+        return true;
+      }
+      case ValueTag::Int32: {
+        uint32_t v = 0;
+        if (!in_.U32(&v)) return false;
+        *value = static_cast<int32_t>(v);
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+  bool ReadInteger(int32_t* value) {
+    uint8_t tag = 0;
+    if (!in_.U8(&tag)) return Truncated();
+    if (!IsIntegerTag(tag)) return Fail("integer value expected");
+    if (!ReadIntegerPayload(tag, value)) return Truncated();
+    return true;
+  }
+
+  bool BadTag(const std::string& name, uint8_t tag) {
+    if (tag > kLastValueTag) return Fail("unknown value tag " + std::to_string(tag));
+    return Fail("value tag " + std::to_string(tag) + " does not fit property \"" + name + "\"");
+  }
+
+  // A 32-bit length (signed in the stream: negative is damage) counting units
+  // of unitSize bytes, then the bytes, which must all be there.
+  bool ReadLengthPrefixed(size_t unitSize, const uint8_t** bytes, size_t* units) {
+    uint32_t length = 0;
+    if (!in_.U32(&length)) return Truncated();
+    if (static_cast<int32_t>(length) < 0) return Fail("negative length");
+    if (length > in_.Left() / unitSize) return Fail("length past the end of the archive");
+    *bytes = in_.Here();
+    *units = length;
+    in_.Skip(length * unitSize);
+    return true;
+  }
+
+  bool ReadText(const std::string& name, uint8_t tag, std::string* out) {
+    const uint8_t* bytes = nullptr;
+    size_t count = 0;
+    switch (static_cast<ValueTag>(tag)) {
+      case ValueTag::String:
+        if (!in_.ShortString(out)) return Truncated();
+        return true;
+      case ValueTag::LString:
+      case ValueTag::Utf8String:
+        if (!ReadLengthPrefixed(1, &bytes, &count)) return false;
+        out->assign(reinterpret_cast<const char*>(bytes), count);
+        return true;
+      case ValueTag::WString:
+        if (!ReadLengthPrefixed(2, &bytes, &count)) return false;
+        *out = Utf16ToUtf8(bytes, count);
+        return true;
+      default:
+        return BadTag(name, tag);
+    }
+  }
+
+  bool ReadTileSize(const std::string& name, uint8_t tag, int32_t* out) {
+    int32_t value = 0;
+    if (!IsIntegerTag(tag)) return BadTag(name, tag);
+    if (!ReadIntegerPayload(tag, &value)) return Truncated();
+    // 0 stands for the picture's size, which is not known while loading: the
+    // stream format's reader fails here on a division by zero.
+    if (value == 0) return Fail("tile size 0 in \"" + name + "\"");
+    *out = value;
+    return true;
+  }
+
+  bool ReadColor(const std::string& name, uint8_t tag, uint32_t* out) {
+    if (tag == static_cast<uint8_t>(ValueTag::Ident)) {
+      std::string ident;
+      if (!in_.ShortString(&ident)) return Truncated();
+      if (!ColorFromName(ident, out)) return Fail("unknown colour name \"" + ident + "\"");
+      return true;
+    }
+    int32_t value = 0;
+    if (!IsIntegerTag(tag)) return BadTag(name, tag);
+    if (!ReadIntegerPayload(tag, &value)) return Truncated();
+    *out = static_cast<uint32_t>(value);
+    return true;
+  }
+
+  ByteCursor in_;
+  ArchiveReadResult* result_;
+};
+
+}  // namespace
+
+bool ReadPictureData(const uint8_t* data, size_t size, ArchivePicture* out, std::string* error) {
+  *out = ArchivePicture{};
+  ByteCursor in(data, size);
+  std::string className;
+  if (!in.ShortString(&className)) {
+    *error = "picture class name is cut off";
+    return false;
+  }
+  if (className.size() > static_cast<size_t>(kMaxPictureClassLength)) {
+    *error = "picture class name longer than 63 bytes";
+    return false;
+  }
+  if (className == kBitmapClass) {
+    out->ClassName = className;
+    uint32_t length = 0;
+    if (!in.U32(&length)) {
+      *error = "bitmap size is cut off";
+      return false;
+    }
+    if (static_cast<int32_t>(length) < 0 || length > in.Left()) {
+      *error = "bitmap size past the end of the picture data";
+      return false;
+    }
+    if (length == 0) return true;  // an empty bitmap
+    return DecodeBmp(in.Here(), length, &out->Pixels, error);
+  }
+  if (className == kPngClass) {
+    out->ClassName = className;
+    return DecodePng(in.Here(), in.Left(), &out->Pixels, error);
+  }
+  if (className == kIconClass || className == kMetafileClass) {
+    out->ClassName = className;
+    out->ForeignData.assign(in.Here(), in.Here() + in.Left());
+    return true;
+  }
+  return true;  // a class nobody knows: the picture stays empty
+}
+
+ArchiveReadResult ReadArchive(const uint8_t* data, size_t size) {
+  ArchiveReadResult result;
+  StreamReader reader(data, size, &result);
+  reader.ReadAll();
+  return result;
+}
+
+}  // namespace oil
