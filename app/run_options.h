@@ -1,0 +1,39 @@
+#pragma once
+// Command-line flags for tests, bots and debugging. With none the game is
+// exactly the game.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/messages.h"
+
+struct ScriptEvent {
+  int64_t Tick = 0;
+  platform::Message Message;
+};
+
+struct TickFile {
+  int64_t Tick = 0;
+  std::string Path;
+};
+
+struct RunOptions {
+  std::string DataDir;
+  std::optional<uint64_t> Seed;
+  bool Headless = false;
+  bool Fast = false;
+  int64_t Frames = 0;  // 0: run until closed
+  std::string ScriptPath;
+  std::vector<ScriptEvent> Script;
+  std::vector<TickFile> Screenshots;
+  std::vector<TickFile> Dumps;
+  std::string ServerUrl;
+};
+
+// False with a message for bad flags.
+bool ParseRunOptions(int argc, char** argv, RunOptions* options, std::string* error);
+// Script lines: "TICK down KEY", "TICK up KEY", "TICK text STRING",
+// "TICK mouse move X Y", "TICK mouse down left", "TICK mouse up left";
+// "#" starts a comment. Events come out sorted by tick, stable.
+bool ParseScript(const std::string& text, std::vector<ScriptEvent>* events, std::string* error);

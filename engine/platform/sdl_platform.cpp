@@ -1,0 +1,21 @@
+#include "engine/platform/sdl_platform.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace platform {
+
+SdlPlatform::SdlPlatform(bool headless) {
+  if (headless) {
+    // No window on any display and no sound device: a run for tests and bots.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+}
+
+SdlPlatform::~SdlPlatform() { SDL_Quit(); }
+
+}  // namespace platform
