@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     else if (flag == "--show") shows.push_back(value);
     else return Usage();
   }
-  if (archivePath.empty() && shows.empty()) return Usage();
+  if (archivePath.empty() && shows.empty() && scenesDir.empty()) return Usage();
 
   try {
     // Single pictures as plain PNG files, for a close look at one drawing.
@@ -75,7 +75,11 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
-    if (archivePath.empty()) return 0;
+    if (archivePath.empty()) {
+      for (const artgen::Scene& scene : artgen::DrawScenes())
+        if (!WriteBytes(scenesDir + "/" + scene.Name + ".png", scene.Png)) return 1;
+      return 0;
+    }
     std::vector<oil::ArchiveItemData> items;
     for (const artgen::PictureSize& p : artgen::PictureSizes()) {
       oil::ArchiveItemData item;

@@ -1,4 +1,153 @@
 #include "tools/artgen/scenes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <functional>
+
+#include "tools/artgen/paint.h"
+#include "tools/artgen/picture.h"
+#include "tools/artgen/png_encode.h"
+
 namespace artgen {
-std::vector<Scene> DrawScenes() { return {}; }
+
+namespace {
+
+// A screen to put pictures on, the way the game draws its sprites: top-left
+// at (x, y), scaled about the top-left, turned about the tile centre.
+class Stage {
+ public:
+  Stage(int w, int h) : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {
+    cr_ = cairo_create(surface_);
+    SetColor(cr_, palette::Black);
+    cairo_paint(cr_);
+  }
+  ~Stage() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  cairo_t* Cr() { return cr_; }
+
+  void Put(const std::string& name, int pattern, double x, double y, double scale = 1,
+           double angleDeg = 0, double alpha = 1, double scaleY = 0) {
+    cairo_surface_t* tile = PatternSurface(name, pattern);
+    const double w = cairo_image_surface_get_width(tile), h = cairo_image_surface_get_height(tile);
+    cairo_save(cr_);
+    cairo_translate(cr_, x, y);
+    cairo_scale(cr_, scale, scaleY > 0 ? scaleY : scale);
+    if (angleDeg != 0) {
+      cairo_translate(cr_, w / 2, h / 2);
+      cairo_rotate(cr_, angleDeg * M_PI / 180);
+      cairo_translate(cr_, -w / 2, -h / 2);
+    }
+    cairo_set_source_surface(cr_, tile, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr_), scale >= 2 ? CAIRO_FILTER_NEAREST
+                                                               : CAIRO_FILTER_BILINEAR);
+    cairo_paint_with_alpha(cr_, alpha);
+    cairo_restore(cr_);
+    cairo_surface_destroy(tile);
+  }
+
+  // A thin marker at a point the rules name (gun muzzles and such).
+  void Mark(double x, double y) {
+    cairo_set_line_width(cr_, 1);
+    SetColor(cr_, Hex(0xff00ff));
+    cairo_move_to(cr_, x - 4, y);
+    cairo_line_to(cr_, x + 4, y);
+    cairo_move_to(cr_, x, y - 4);
+    cairo_line_to(cr_, x, y + 4);
+    cairo_stroke(cr_);
+  }
+
+  std::vector<uint8_t> Png() {
+    Image img = FromSurface(surface_);
+    return EncodePng(img);
+  }
+
+ private:
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+};
+
+void Sea(Stage& s, double scroll = 0) {
+  for (int k = -1; k <= 1; ++k) s.Put("more", 0, -209, k * 599 + scroll);
+}
+
+void ShipsCloseUp(Stage& s) {
+  s.Put("more", 0, 0, 0);
+  s.Put("more", 0, 0, 599);
+  const double k = 3;
+  s.Put("shleif", 0, 10, 10 + 100 * k, k, 0, 0.5);
+  s.Put("player", 0, 10, 10, k);
+  for (double mx : {32.0, 68.0}) s.Mark(10 + mx * k, 10 + 27 * k);
+  s.Put("enemyship1", 0, 320, 10, k);
+  for (auto [mx, my] : {std::pair{91.0, 121.0}, {41.0, 121.0}}) s.Mark(320 + mx * k, 10 + my * k);
+  s.Put("enemyship2", 0, 730, 10, k);
+  for (auto [mx, my] : {std::pair{76.0, 103.0}, {66.0, 119.0}, {41.0, 119.0}, {29.0, 103.0}})
+    s.Mark(730 + mx * k, 10 + my * k);
+  s.Put("enemyship3", 0, 1060, 10, k);
+  for (auto [mx, my] : {std::pair{74.0, 147.0}, {36.0, 147.0}}) s.Mark(1060 + mx * k, 10 + my * k);
+  s.Put("boat", 0, 1400, 10, k);
+  s.Put("playerpula", 0, 1400, 300, k);
+  s.Put("playerpula2", 0, 1470, 300, k);
+}
+
+// Every pattern of the named pictures, enlarged, in rows on the sea.
+void Gallery(Stage& s, const std::vector<std::string>& names, double k, bool onSea = true) {
+  if (onSea)
+    for (int y = 0; y < 2000; y += 599) s.Put("more", 0, 0, y);
+  double x = 8, y = 8, rowH = 0;
+  const double width = cairo_image_surface_get_width(cairo_get_target(s.Cr()));
+  for (const std::string& name : names) {
+    const PictureSize* p = FindPictureSize(name);
+    for (int i = 0; i < p->Patterns; ++i) {
+      if (x + p->TileWidth * k > width - 8) {
+        x = 8;
+        y += rowH + 8;
+        rowH = 0;
+      }
+      s.Put(name, i, x, y, k);
+      x += p->TileWidth * k + 8;
+      rowH = std::max(rowH, p->TileHeight * k);
+    }
+    x += 16;
+  }
+}
+
+struct SceneMaker {
+  const char* Name;
+  int Width, Height;
+  std::function<void(Stage&)> Draw;
+};
+
+}  // namespace
+
+std::vector<Scene> DrawScenes() {
+  const std::vector<SceneMaker> makers = {
+      {"ships_closeup", 1600, 1000, ShipsCloseUp},
+      {"items_closeup", 1400, 900,
+       [](Stage& s) {
+         Gallery(s, {"priz1", "priz2", "priz3", "rom", "heart", "prizlife", "money", "sunduk",
+                     "bomb", "ostrov"}, 3);
+       }},
+      {"effects_closeup", 1400, 1000,
+       [](Stage& s) {
+         Gallery(s, {"shootfire", "exploidsmall", "fire", "fortsmoke", "ptitsa", "fish", "shleif",
+                     "exploid"}, 2);
+       }},
+  };
+  std::vector<Scene> out;
+  for (const SceneMaker& m : makers) {
+    try {
+      Stage stage(m.Width, m.Height);
+      m.Draw(stage);
+      out.push_back({m.Name, stage.Png()});
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "artgen: scene %s skipped: %s\n", m.Name, e.what());
+    }
+  }
+  return out;
+}
+
 }  // namespace artgen
