@@ -19,8 +19,11 @@ out vec4 vColor;
 out vec2 vUV;
 void main() {
   // The engine puts pixel centres on integers; OpenGL puts them on halves.
+  // Row 0 of the back buffer is the top of the picture, so edges on pixel
+  // centres fall to the same side as the engine's rule: left and top in,
+  // right and bottom out.
   vec2 p = (aPos + vec2(0.5)) / uSize * 2.0 - 1.0;
-  gl_Position = vec4(p.x, -p.y, 0.0, 1.0);
+  gl_Position = vec4(p.x, p.y, 0.0, 1.0);
   vColor = aColor;
   vUV = aUV;
 })";
@@ -167,7 +170,8 @@ class GlRenderDevice : public RenderDevice {
     glViewport(0, 0, dw, dh);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBlitFramebuffer(0, 0, width_, height_, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT,
+    // The back buffer holds the picture top row first: flip it on the way out.
+    glBlitFramebuffer(0, 0, width_, height_, x, dh - y, x + w, dh - y - h, GL_COLOR_BUFFER_BIT,
                       w == width_ && h == height_ ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -226,12 +230,9 @@ class GlRenderDevice : public RenderDevice {
 
   std::vector<uint32_t> ReadBackBuffer() override {
     Flush();
-    std::vector<uint32_t> rows(size_t(width_) * height_);
+    std::vector<uint32_t> out(size_t(width_) * height_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-    std::vector<uint32_t> out(rows.size());
-    for (int y = 0; y < height_; ++y)
-      std::copy_n(rows.begin() + size_t(height_ - 1 - y) * width_, width_, out.begin() + size_t(y) * width_);
+    glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.data());
     return out;
   }
 

@@ -1,0 +1,141 @@
+// Draws known quads on the real OpenGL device, off screen, and reads the
+// pixels back.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/graphics/tide_renderer.h"
+#include "engine/graphics/tide_screen.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/platform/sdl_window.h"
+
+namespace {
+
+class GlRender : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    sdl_ = new platform::SdlPlatform(true);
+    window_ = new platform::SdlWindow;
+    std::string error;
+    ok_ = window_->Open("test", 800, 600, true, &error);
+    if (!ok_) std::fprintf(stderr, "no OpenGL: %s\n", error.c_str());
+  }
+  static void TearDownTestSuite() {
+    delete window_;
+    delete sdl_;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(ok_) << "headless OpenGL is needed";
+    screen.SetWindow(window_);
+    screen.Init();
+    ASSERT_NE(screen.Device(), nullptr);
+    renderer.SetScreen(&screen);
+    renderer.Init();
+    // 2 x 2: red, green / blue, white.
+    const uint32_t texels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    texture = screen.Device()->CreateTexture(2, 2, texels);
+    screen.Clear(0, 0, 0, 0);
+    screen.BeginScene();
+  }
+  void TearDown() override {
+    if (screen.Device()) screen.Device()->DestroyTexture(texture);
+    screen.UnInit();
+  }
+
+  // An image-style quad of the whole texture at (x, y), w x h.
+  void Quad(float x, float y, float w, float h, uint32_t color = 0xFFFFFFFF, float angle = 0,
+            float sx = 1, float sy = 1) {
+    renderer.SetCorners(x - 0.5f, y - 0.5f, x + w - 0.5f, y - 0.5f, x + w - 0.5f, y + h - 0.5f, x - 0.5f,
+                        y + h - 0.5f);
+    renderer.SetTextureCoords(0, 0, 1, 0, 1, 1, 0, 1);
+    renderer.SetColors(color, color, color, color);
+    if (angle != 0 || sx != 1 || sy != 1) renderer.ScaleRotate(x + w / 2, y + h / 2, angle, sx, sy);
+    renderer.SetTexture(texture);
+    renderer.Render();
+  }
+
+  uint32_t Pixel(int x, int y) { return pixels[size_t(y) * 800 + x] & 0xFFFFFF; }
+  void Finish() {
+    pixels = screen.Device()->ReadBackBuffer();
+    screen.EndScene();
+  }
+
+  static platform::SdlPlatform* sdl_;
+  static platform::SdlWindow* window_;
+  static bool ok_;
+  TTideScreen screen;
+  TTideRenderer renderer;
+  platform::TextureHandle texture = 0;
+  std::vector<uint32_t> pixels;
+};
+
+platform::SdlPlatform* GlRender::sdl_ = nullptr;
+platform::SdlWindow* GlRender::window_ = nullptr;
+bool GlRender::ok_ = false;
+
+// The screen colour 255 turns every channel of 255 into 254, alpha included,
+// so an opaque texel blended in draw mode 0 lands as 254 * 254 / 255 = 253.
+constexpr uint32_t kRed = 0xFD0000, kGreen = 0x00FD00, kBlue = 0x0000FD, kWhite = 0xFDFDFD;
+
+}  // namespace
+
+TEST_F(GlRender, ImageQuadCoversExactlyItsPixels) {
+  Quad(10, 10, 20, 20);
+  Finish();
+  EXPECT_EQ(Pixel(10, 10), kRed);
+  EXPECT_EQ(Pixel(19, 19), kRed);
+  EXPECT_EQ(Pixel(20, 10), kGreen);
+  EXPECT_EQ(Pixel(29, 10), kGreen);
+  EXPECT_EQ(Pixel(10, 29), kBlue);
+  EXPECT_EQ(Pixel(29, 29), kWhite);
+  EXPECT_EQ(Pixel(9, 10), 0u);
+  EXPECT_EQ(Pixel(10, 9), 0u);
+  EXPECT_EQ(Pixel(30, 29), 0u);
+  EXPECT_EQ(Pixel(29, 30), 0u);
+}
+
+TEST_F(GlRender, MirroringRotationAndScale) {
+  renderer.MirrorX = true;
+  Quad(100, 100, 20, 20);  // mirrored: green on the left
+  renderer.MirrorX = false;
+  renderer.MirrorY = true;
+  Quad(200, 100, 20, 20);  // flipped: blue on top
+  renderer.MirrorY = false;
+  Quad(300, 100, 20, 20, 0xFFFFFFFF, 90);  // a quarter turn clockwise: red top right
+  Quad(400, 100, 20, 20, 0xFFFFFFFF, 0, 2, 1);  // twice as wide about the centre: 390..429
+  Finish();
+  EXPECT_EQ(Pixel(105, 105), kGreen);
+  EXPECT_EQ(Pixel(115, 105), kRed);
+  EXPECT_EQ(Pixel(205, 105), kBlue);
+  EXPECT_EQ(Pixel(215, 115), kGreen);
+  EXPECT_EQ(Pixel(315, 105), kRed);
+  EXPECT_EQ(Pixel(305, 105), kBlue);
+  EXPECT_EQ(Pixel(392, 105), kRed);
+  EXPECT_EQ(Pixel(427, 105), kGreen);
+  EXPECT_EQ(Pixel(386, 105), 0u);
+  EXPECT_EQ(Pixel(433, 105), 0u);
+}
+
+TEST_F(GlRender, BlendModes) {
+  auto flat = [&](float x, uint32_t color) {  // untextured 20 x 20 quad
+    renderer.SetCorners(x - 0.5f, 9.5f, x + 19.5f, 9.5f, x + 19.5f, 29.5f, x - 0.5f, 29.5f);
+    renderer.SetColors(color, color, color, color);
+    renderer.SetTexture(platform::kNoTexture);
+    renderer.Render();
+  };
+  flat(10, 0xFF404040);  // 63 * 254 / 255
+  screen.SetBlendMode(1);  // one, one: adds
+  flat(10, 0xFF202020);
+  screen.SetBlendMode(0);
+  flat(50, 0x80FFFFFF);  // half-transparent white over black: 254 * 127 / 255
+  flat(90, 0xFF808080);
+  screen.SetBlendMode(5);  // zero, source colour: multiplies what is there
+  flat(90, 0xFF404040);
+  screen.SetBlendMode(42);  // unknown modes blend like mode 0
+  flat(130, 0x80FFFFFF);
+  Finish();
+  EXPECT_NEAR(int(Pixel(15, 15) & 0xFF), 63 + 31, 1);
+  EXPECT_NEAR(int(Pixel(55, 15) & 0xFF), 126, 1);
+  EXPECT_NEAR(int(Pixel(95, 15) & 0xFF), 126 * 63 / 255, 1);
+  EXPECT_EQ(Pixel(135, 15), Pixel(55, 15));
+}
