@@ -115,6 +115,29 @@ void Gallery(Stage& s, const std::vector<std::string>& names, double k, bool onS
   }
 }
 
+// A shore fort with every piece at its offset, the house at the given stage
+// and the palisades at the given damage; and a gun island of each type.
+void FortScene(Stage& s, int damage) {
+  Sea(s);
+  const double fx = 40, fy = 100;
+  s.Put("fortback", 0, fx, fy);
+  s.Put("forthouse", damage, fx + 120, fy + 140);
+  s.Put("zaborup", damage, fx + 160, fy + 105);
+  s.Put("zaborright", damage, fx + 185, fy + 175);
+  s.Put("zabordown", damage, fx + 85, fy + 205);
+  s.Put("zaborleft", damage, fx + 75, fy + 110);
+  const double cannons[4][3] = {{130, 105, -90}, {220, 160, 0}, {160, 240, 90}, {75, 185, 180}};
+  for (const auto& c : cannons) s.Put("fortpushki", 0, fx + c[0], fy + c[1], 1, c[2]);
+  if (damage == 5) s.Put("fire", 0, fx + 120 + 20, fy + 140 - 10);
+  // gun islands of type 1 and 3
+  s.Put("ostrovbok", 0, 300, 20);
+  s.Put("fortpushki", 0, 300 + 100, 20 + 120, 1, 90);
+  s.Put("ostrovbok", 0, 300, 300);
+  for (auto [gx, gy] : {std::pair{60.0, 80.0}, {75.0, 175.0}, {135.0, 126.0}})
+    s.Put("fortpushki", 0, 300 + gx, 300 + gy, 1, 90 + gx / 4);
+  s.Put("panel", 0, 565, 0);
+}
+
 struct SceneMaker {
   const char* Name;
   int Width, Height;
@@ -126,6 +149,14 @@ struct SceneMaker {
 std::vector<Scene> DrawScenes() {
   const std::vector<SceneMaker> makers = {
       {"ships_closeup", 1600, 1000, ShipsCloseUp},
+      {"fort_intact", 800, 600, [](Stage& s) { FortScene(s, 0); }},
+      {"fort_damaged", 800, 600, [](Stage& s) { FortScene(s, 3); }},
+      {"fort_ruined", 800, 600, [](Stage& s) { FortScene(s, 5); }},
+      {"fort_closeup", 1500, 900,
+       [](Stage& s) {
+         Gallery(s, {"forthouse", "zaborleft", "zaborright", "zaborup", "zabordown", "fortpushki"},
+                 2.5);
+       }},
       {"items_closeup", 1400, 900,
        [](Stage& s) {
          Gallery(s, {"priz1", "priz2", "priz3", "rom", "heart", "prizlife", "money", "sunduk",
