@@ -70,8 +70,8 @@ class Stage {
   cairo_t* cr_;
 };
 
-void Sea(Stage& s, double scroll = 0) {
-  for (int k = -1; k <= 1; ++k) s.Put("more", 0, -209, k * 599 + scroll);
+void Sea(Stage& s) {
+  for (int k = 0; k <= 1; ++k) s.Put("more", 0, -209, k * 599);
 }
 
 void ShipsCloseUp(Stage& s) {
@@ -138,6 +138,41 @@ void FortScene(Stage& s, int damage) {
   s.Put("panel", 0, 565, 0);
 }
 
+// A fortress of one stage with every piece at the game's offsets, at one
+// damage stage and gate pattern; SX is chosen so the fortress fits the view.
+void MegaFortScene(Stage& s, int level, int stage, int gate) {
+  struct Layout {
+    double LeftX, RightX;
+    std::vector<double> BigLeft, BigRight, Small;
+    double SmallY, MapX, ArrowX;
+  };
+  static const Layout kLayouts[4] = {
+      {150, 570, {340, 410}, {620, 690}, {}, 0, 500, 500},
+      {133, 565, {387, 425}, {605, 643}, {285, 335, 715, 765}, 180, 510, 499},
+      {135, 575, {285, 340, 395}, {635, 690, 745}, {325, 390, 650, 715}, 80, 495, 513},
+      {145, 570, {285, 340, 395}, {635, 690, 745}, {275, 345, 410, 640, 705, 775}, 120, 510, 500},
+  };
+  const Layout& l = kLayouts[level - 1];
+  const double sx = -100, by = 120;
+  Sea(s);
+  const std::string n = std::to_string(level);
+  s.Put("minimap", level - 1, sx + l.MapX, by + 50, 0.5);
+  s.Put("megafortleftside" + n, stage, sx + l.LeftX, by);
+  s.Put("megafortrightside" + n, stage, sx + l.RightX, by);
+  s.Put("arc1", 0, sx + 462, by + 115);
+  s.Put("gates1", gate, sx + 447, by + 173);
+  if (gate == 3) {
+    s.Put("player", 0, sx + 487, by + 140);
+    s.Put("arrow", 0, sx + l.ArrowX, by + 270, 1, 0, 0.7);
+  }
+  s.Put("arcup", 0, sx + 467, by + 124);
+  const int gunStage = stage == 5 ? 2 : stage >= 3 ? 1 : 0;
+  for (double x : l.BigLeft) s.Put("megafortgunleft", gunStage, sx + x, by + 170);
+  for (double x : l.BigRight) s.Put("megafortgunright", gunStage, sx + x, by + 170);
+  for (double x : l.Small) s.Put("fortminigun", gunStage, sx + x, by + l.SmallY, 1, x < 537 ? 20 : -20);
+  if (stage >= 3) s.Put("fire", 0, sx + l.LeftX + 80, by + 160);
+}
+
 struct SceneMaker {
   const char* Name;
   int Width, Height;
@@ -149,6 +184,19 @@ struct SceneMaker {
 std::vector<Scene> DrawScenes() {
   const std::vector<SceneMaker> makers = {
       {"ships_closeup", 1600, 1000, ShipsCloseUp},
+      {"megafort1", 1100, 600, [](Stage& s) { MegaFortScene(s, 1, 0, 0); }},
+      {"megafort2", 1100, 600, [](Stage& s) { MegaFortScene(s, 2, 0, 0); }},
+      {"megafort3", 1100, 600, [](Stage& s) { MegaFortScene(s, 3, 0, 0); }},
+      {"megafort4", 1100, 600, [](Stage& s) { MegaFortScene(s, 4, 0, 0); }},
+      {"megafort1_breached", 1100, 600, [](Stage& s) { MegaFortScene(s, 1, 3, 1); }},
+      {"megafort2_ruined", 1100, 600, [](Stage& s) { MegaFortScene(s, 2, 5, 3); }},
+      {"megafort_damage", 1500, 1000,
+       [](Stage& s) { Gallery(s, {"megafortleftside3", "megafortrightside4"}, 0.7); }},
+      {"megafort_pieces", 1400, 700,
+       [](Stage& s) {
+         Gallery(s, {"gates1", "arc1", "arcup", "arrow", "megafortgunleft", "megafortgunright",
+                     "fortminigun"}, 2);
+       }},
       {"fort_intact", 800, 600, [](Stage& s) { FortScene(s, 0); }},
       {"fort_damaged", 800, 600, [](Stage& s) { FortScene(s, 3); }},
       {"fort_ruined", 800, 600, [](Stage& s) { FortScene(s, 5); }},
