@@ -22,6 +22,8 @@ std::unique_ptr<TModulePlayer> TModulePlayer::FromMemory(const std::vector<uint8
     return nullptr;
   }
   openmpt_free_string(message);
+  // No dither: the same module renders to the same samples every time.
+  openmpt_module_ctl_set_integer(module, "dither", 0);
   return std::unique_ptr<TModulePlayer>(new TModulePlayer(module));
 }
 
