@@ -1,0 +1,252 @@
+// The image list on the recording device: tiles and patterns, textures with
+// the colour key, Filepath pictures, and the exact quads of the draws.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/graphics/archive_writer.h"
+#include "engine/graphics/image_list.h"
+#include "engine/graphics/recording_device.h"
+#include "engine/platform/dialogs.h"
+#include "engine/platform/files.h"
+#include "tests/archive/archive_fixtures.h"
+
+using fixtures::MakePicture;
+using fixtures::PngItem;
+using platform::BlendFactor;
+
+namespace {
+
+class ImageListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetHeadlessDialogs(true);
+    list.ImageList().OnFatal = [this](const std::string& caption, const std::string& text) {
+      fatal.push_back(caption + ": " + text);
+    };
+    screen.SetWindow(&window);
+    list.SetTideScreen(&screen);
+  }
+
+  // Loads an archive of these items, then makes the device (and so the textures).
+  void Load(const std::vector<oil::ArchiveItemData>& items) {
+    ASSERT_EQ(list.ImageList().LoadFromStream(oil::EncodeArchive(items)),
+              TImageListCollection::TLoadResult::Loaded);
+    screen.Init();
+    device = window.LastDevice;
+    ASSERT_NE(device, nullptr);
+    screen.BeginScene();
+  }
+  TImageListItem* Item(const char* name) { return list.ImageList().Find(name); }
+  const RecordingDevice::Quad& LastQuad() { return device->Quads.back(); }
+
+  RecordingWindow window;
+  TTideScreen screen;
+  TTideImageList list;
+  RecordingDevice* device = nullptr;
+  std::vector<std::string> fatal;
+};
+
+TEST_F(ImageListTest, FindIsExactAndTheFirstOfEqualNamesWins) {
+  auto first = PngItem("Ship", MakePicture(2, 2), 1, 1);
+  auto second = PngItem("Ship", MakePicture(4, 4), 1, 1);
+  Load({first, second, PngItem("ship", MakePicture(3, 3), 1, 1)});
+  ASSERT_NE(Item("Ship"), nullptr);
+  EXPECT_EQ(Item("Ship"), list.ImageList().Items(0));
+  EXPECT_EQ(Item("ship"), list.ImageList().Items(2));
+  EXPECT_EQ(Item("SHIP"), nullptr);
+  EXPECT_EQ(list.ImageList().FindRequired("Ship"), Item("Ship"));
+  EXPECT_TRUE(fatal.empty());
+  EXPECT_EQ(list.ImageList().FindRequired("mainback"), nullptr);
+  ASSERT_EQ(fatal.size(), 1u);
+  EXPECT_NE(fatal[0].find("\"mainback\""), std::string::npos);
+}
+
+TEST_F(ImageListTest, PatternGridTextureSizeAndPatternCoordinates) {
+  Load({PngItem("grid", MakePicture(100, 40), 20, 20)});
+  TImageListItem* grid = Item("grid");
+  EXPECT_EQ(grid->PatternColumns, 5);
+  EXPECT_EQ(grid->PatternRows, 2);
+  EXPECT_EQ(grid->PatternCount(), 10);
+  EXPECT_EQ(grid->TextureWidth, 128);
+  EXPECT_EQ(grid->TextureHeight, 64);
+  ASSERT_NE(grid->Renderer, nullptr);
+
+  struct Case {
+    int index;
+    float u0, u1, v0, v1;
+  };
+  const Case cases[] = {
+      {7, 0.3125f, 0.46875f, 0.3125f, 0.625f},
+      {9, 0.625f, 0.78125f, 0.3125f, 0.625f},
+      {10, 0.625f, 0.78125f, 0.3125f, 0.625f},  // past the end: the last pattern
+      {-1, 0.0f, 0.78125f, 0.0f, 0.625f},       // the whole image
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    grid->Draw(10, 20, c.index);
+    const platform::Vertex* v = LastQuad().Vertices;
+    EXPECT_EQ(LastQuad().Texture, grid->Texture);
+    EXPECT_FLOAT_EQ(v[0].U, c.u0);
+    EXPECT_FLOAT_EQ(v[0].V, c.v0);
+    EXPECT_FLOAT_EQ(v[1].U, c.u1);
+    EXPECT_FLOAT_EQ(v[1].V, c.v0);
+    EXPECT_FLOAT_EQ(v[2].U, c.u1);
+    EXPECT_FLOAT_EQ(v[2].V, c.v1);
+    EXPECT_FLOAT_EQ(v[3].U, c.u0);
+    EXPECT_FLOAT_EQ(v[3].V, c.v1);
+    // The tile rectangle with half a pixel added on the left and top edges.
+    EXPECT_FLOAT_EQ(v[0].X, 9.5f);
+    EXPECT_FLOAT_EQ(v[0].Y, 19.5f);
+    EXPECT_FLOAT_EQ(v[2].X, 30.0f);
+    EXPECT_FLOAT_EQ(v[2].Y, 40.0f);
+  }
+}
+
+TEST_F(ImageListTest, RotationCentreIsTheTileForPatternsAndTheImageForTheWhole) {
+  Load({PngItem("grid", MakePicture(100, 40), 20, 20)});
+  TImageListItem* grid = Item("grid");
+  // A quarter turn about the middle of the 20 x 20 tile at (10, 20): centre (20, 30).
+  grid->DrawColor(10, 20, 90, 0.5f, 0.5f, 1, 1, 0xFFFFFFFF, false, false, 0, 0);
+  EXPECT_NEAR(LastQuad().Vertices[0].X, 30.5f, 1e-4);
+  EXPECT_NEAR(LastQuad().Vertices[0].Y, 19.5f, 1e-4);
+  // The whole image turns about the middle of 100 x 40: centre (60, 40).
+  grid->DrawColor(10, 20, 90, 0.5f, 0.5f, 1, 1, 0xFFFFFFFF, false, false, -1, 0);
+  EXPECT_NEAR(LastQuad().Vertices[0].X, 80.5f, 1e-4);
+  EXPECT_NEAR(LastQuad().Vertices[0].Y, -10.5f, 1e-4);
+  // A scale of exactly 0 counts as 1.
+  grid->DrawColor(10, 20, 0, 0, 0, 0, 0, 0xFFFFFFFF, false, false, 0, 0);
+  EXPECT_FLOAT_EQ(LastQuad().Vertices[2].X, 30.0f);
+}
+
+TEST_F(ImageListTest, DrawRectStretchesThePatternToTheMovedRectangle) {
+  Load({PngItem("grid", MakePicture(100, 40), 20, 20)});
+  Item("grid")->DrawRect(TRect{0, 0, 50, 10}, 5, 6, 0, 0, 0, 1, 1, 1, 2, 3, 4, true, false, 1, -1);
+  const platform::Vertex* v = LastQuad().Vertices;
+  EXPECT_FLOAT_EQ(v[0].X, 4.5f);
+  EXPECT_FLOAT_EQ(v[0].Y, 5.5f);
+  EXPECT_FLOAT_EQ(v[2].X, 55.0f);
+  EXPECT_FLOAT_EQ(v[2].Y, 16.0f);
+  EXPECT_FLOAT_EQ(v[0].U, 0.15625f);  // mirrored vertically: top-left takes the bottom-left UV
+  EXPECT_FLOAT_EQ(v[0].V, 0.3125f);
+}
+
+TEST_F(ImageListTest, ColourKeyClearsExactlyThatColourOnlyWhenTransparent) {
+  oil::DecodedPicture picture = MakePicture(3, 1);
+  picture.Pixels = {0xFFFF00FF, 0xFFFF00FE, 0x80FF00FF};
+  auto keyed = PngItem("keyed", picture, 3, 1);
+  keyed.Transparent = true;
+  keyed.TransparentColor = 0xFF00FF;  // clFuchsia
+  auto kept = keyed;
+  kept.Name = "kept";
+  kept.Transparent = false;
+  Load({keyed, kept});
+
+  const oil::DecodedPicture& texels = Item("keyed")->CollisionPixels();
+  ASSERT_EQ(texels.Width, 4);  // texture-sized, padding transparent black
+  ASSERT_EQ(texels.Height, 2);
+  EXPECT_EQ(texels.Pixels, (std::vector<uint32_t>{0, 0xFFFF00FE, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(device->Textures.at(Item("keyed")->Texture).Pixels, texels.Pixels);
+  EXPECT_EQ(Item("kept")->CollisionPixels().Pixels,
+            (std::vector<uint32_t>{0xFFFF00FF, 0xFFFF00FE, 0x80FF00FF, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(ImageListTest, TileSetterZeroTakesTheWholePicture) {
+  Load({PngItem("bar", MakePicture(100, 40), 20, 20)});
+  TImageListItem* bar = Item("bar");
+  bar->SetTileWidth(0);
+  EXPECT_EQ(bar->TileWidth, 100);
+  EXPECT_EQ(bar->PatternColumns, 1);
+  bar->SetTileWidth(30);
+  EXPECT_EQ(bar->PatternColumns, 3);
+  bar->SetTileWidth(500);  // wider than the picture: no whole column, still drawable
+  EXPECT_EQ(bar->PatternColumns, 0);
+  bar->Draw(0, 0, 0);
+  EXPECT_FLOAT_EQ(LastQuad().Vertices[0].U, 0.0f);
+}
+
+TEST_F(ImageListTest, DrawAlphaSetsTheDestinationBehindTheCache) {
+  Load({PngItem("mainback", MakePicture(8, 8), 8, 8)});
+  TImageListItem* back = Item("mainback");
+  back->DrawAlpha(0, 0, 0, 0, 0, 1, 1, 255, 255, 255, 255, true, 1, 0);  // mode 0 is cached
+  EXPECT_EQ(LastQuad().Src, BlendFactor::SrcAlpha);
+  EXPECT_EQ(LastQuad().Dst, BlendFactor::One);  // the additive choice survives
+  EXPECT_EQ(screen.BlendModeCache(), 0);
+  back->DrawAlpha(0, 0, 0, 0, 0, 1, 1, 255, 255, 255, 128, true, 1, 3);  // another mode wins
+  EXPECT_EQ(LastQuad().Src, BlendFactor::SrcColor);
+  EXPECT_EQ(LastQuad().Dst, BlendFactor::InvSrcColor);
+  EXPECT_EQ(LastQuad().Vertices[0].Color >> 24, 127u);  // 128 through the screen colour
+}
+
+TEST_F(ImageListTest, FilepathPictureIsReadEachTimeAndDroppedAfterwards) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "qv_image_list_test";
+  std::filesystem::create_directories(dir);
+  const std::string present = (dir / "present.png").string();
+  const std::vector<uint8_t> png = oil::EncodePng(MakePicture(6, 2, false, 9));
+  ASSERT_TRUE(platform::WriteFileAtomically(present, std::string(png.begin(), png.end())));
+  auto fromFile = PngItem("fromFile", MakePicture(2, 2), 2, 2);
+  fromFile.Filepath = "  " + present + " ";
+  auto missing = PngItem("missing", MakePicture(4, 2, false, 4), 2, 2);
+  missing.Filepath = (dir / "nowhere.png").string();
+  Load({fromFile, missing});
+
+  TImageListItem* file = Item("fromFile");
+  EXPECT_EQ(file->ImageWidth, 6);  // the file's picture, not the archive's
+  EXPECT_EQ(file->CollisionPixels().Pixels[0], MakePicture(6, 2, false, 9).Pixels[0]);
+  EXPECT_TRUE(file->PictureEmpty());
+  TImageListItem* gone = Item("missing");
+  EXPECT_EQ(gone->ImageWidth, 4);  // the archive's picture made the first texture
+  EXPECT_NE(gone->Renderer, nullptr);
+  EXPECT_TRUE(gone->PictureEmpty());
+
+  const platform::TextureHandle kept = gone->Texture;
+  screen.Reset();  // textures kept, pictures read again
+  EXPECT_EQ(gone->Renderer, nullptr);
+  EXPECT_EQ(gone->Texture, kept);
+  EXPECT_NE(file->Renderer, nullptr);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(ImageListTest, ReleasingFreesTexturesOnlyWhenAsked) {
+  Load({PngItem("a", MakePicture(2, 2), 1, 1)});
+  list.ReleaseTextures(false);
+  EXPECT_EQ(device->Textures.size(), 1u);
+  EXPECT_EQ(Item("a")->Renderer, nullptr);
+  list.LoadTextures();
+  EXPECT_EQ(device->Textures.size(), 1u);  // the kept texture is not made again
+  list.ReleaseTextures(true);
+  EXPECT_TRUE(device->Textures.empty());
+  EXPECT_EQ(Item("a")->Texture, platform::kNoTexture);
+}
+
+TEST_F(ImageListTest, PicturesThatCannotBecomeTexturesAreFatalEmptyOnesAreSkipped) {
+  oil::ArchiveItemData icon;
+  icon.Name = "icon";
+  icon.PictureClass = "TIcon";
+  icon.PictureData = {0, 0, 1, 0};
+  oil::ArchiveItemData empty;
+  empty.Name = "empty";
+  empty.PictureClass = "TJPEGImage";
+  Load({icon, empty});
+  ASSERT_EQ(fatal.size(), 1u);
+  EXPECT_EQ(fatal[0], "Error: Error creating texture icon");
+  EXPECT_EQ(Item("icon")->Renderer, nullptr);
+  EXPECT_EQ(Item("empty")->Renderer, nullptr);
+  EXPECT_EQ(Item("empty")->Texture, platform::kNoTexture);
+}
+
+TEST(ImageListLoading, MissingFileAndDamagedStreamKeepWhatWasRead) {
+  platform::SetHeadlessDialogs(true);
+  TImageListCollection list;
+  EXPECT_EQ(list.LoadFromFile("no\\such\\data.oil"), TImageListCollection::TLoadResult::FileError);
+  EXPECT_EQ(list.Count(), 0);
+  std::vector<uint8_t> bytes = oil::EncodeArchive(
+      {PngItem("a", MakePicture(2, 2), 1, 1), PngItem("b", MakePicture(2, 2), 0x7FFF, 1)});
+  bytes.resize(bytes.size() - 20);
+  EXPECT_EQ(list.LoadFromStream(bytes), TImageListCollection::TLoadResult::StreamError);
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Items(0)->Name, "a");
+  EXPECT_EQ(list.Items(1)->Name, "b");
+}
+
+}  // namespace
