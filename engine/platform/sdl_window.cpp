@@ -10,6 +10,7 @@ namespace platform {
 
 bool SdlWindow::Open(const std::string& title, int clientWidth, int clientHeight, bool headless,
                      std::string* error) {
+  headless_ = headless;
   if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
@@ -51,7 +52,8 @@ std::unique_ptr<RenderDevice> SdlWindow::CreateRenderDevice(int width, int heigh
   }
   backWidth_ = width;
   backHeight_ = height;
-  return CreateGlRenderDevice(window_, width, height, error);
+  // Headless, nobody sees the window: the device draws and reads back off screen only.
+  return CreateGlRenderDevice(headless_ ? nullptr : window_, width, height, error);
 }
 
 void SdlWindow::SetFullScreen(bool on) {

@@ -33,6 +33,7 @@ class SdlWindow : public Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool fullScreen_ = false;
+  bool headless_ = false;
   int backWidth_ = 800, backHeight_ = 600;
 };
 
