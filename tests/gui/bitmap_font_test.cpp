@@ -1,0 +1,254 @@
+// The bitmap font: glyph tables in both modes, the own texture, text layout.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/platform/font_face.h"
+#include "engine/platform/font_resolve.h"
+#include "tests/gui/gui_fixtures.h"
+
+namespace {
+
+// What a vertex colour becomes after the screen's colour (255 in every channel).
+uint32_t OnScreen(uint32_t c) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) out |= (((c >> shift) & 0xFF) * 255 >> 8) << shift;
+  return out;
+}
+
+struct BitmapFontTest : GuiScene {
+  void SetUp() override {
+    GuiScene::SetUp();
+    screen.BeginScene();
+  }
+  const RecordingDevice::Quad& QuadAt(size_t i) { return device->Quads.at(i); }
+};
+
+}  // namespace
+
+TEST_F(BitmapFontTest, SetCharactersFirstOccurrenceWinsAndSpaceFallsBackToGlyphZero) {
+  struct Case {
+    std::string characters;
+    char ch;
+    int glyph;
+  } const cases[] = {
+      {"AAB", 'A', 0}, {"AAB", 'B', 2}, {"AAB", ' ', 0},  {"AAB", 'C', -1},
+      {"x y", ' ', 1}, {"", ' ', 0},    {"", 'A', 33},    {"", '~', 94},
+  };
+  for (const Case& c : cases) {
+    font.SetCharacters(c.characters);
+    EXPECT_EQ(font.CharIndex(static_cast<uint8_t>(c.ch)), c.glyph) << c.characters << " " << c.ch;
+  }
+  font.SetCharacters("");
+  EXPECT_EQ(font.Characters(), TTideBitmapFont::DefaultCharacters());
+}
+
+TEST_F(BitmapFontTest, WidthAndHeightFollowTheCellsAndNeverReachZero) {
+  struct Case {
+    std::string text;
+    float scale;
+    int width;
+  } const cases[] = {
+      {"", 1.0f, 1},        {"AB", 1.0f, 32},  {"A\x01" "B", 1.0f, 32},  // no glyph: nothing
+      {"AB", 1.5f, 48},     {"AB", 0.03125f, 1},                        // 0.5 rounds to 0
+      {"A B", 1.0f, 48},
+  };
+  for (const Case& c : cases) {
+    font.ScaleX = c.scale;
+    EXPECT_EQ(font.TextWidth(c.text), c.width) << c.text << " at " << c.scale;
+  }
+  EXPECT_EQ(font.TextHeight(), 16);
+  font.ScaleY = 0.01f;
+  EXPECT_EQ(font.TextHeight(), 1);
+}
+
+TEST_F(BitmapFontTest, ImageListGlyphsAreTheCellsRowByRow) {
+  EXPECT_FALSE(font.OwnTexture());
+  EXPECT_EQ(font.FontName(), "font");
+  EXPECT_EQ(font.CellWidth(), 16);
+  EXPECT_EQ(glyphs->TextureWidth, 256);
+  const float t = 1.0f / 256;
+  struct Case {
+    int glyph;
+    float u1, v1;
+  } const cases[] = {{0, 0, 0}, {11, 16 * t, 16 * t}, {99, 144 * t, 144 * t}, {255, 0, 160 * t}};
+  for (const Case& c : cases) {
+    const auto& r = font.GlyphRectOf(c.glyph);
+    EXPECT_FLOAT_EQ(r.U1, c.u1) << c.glyph;
+    EXPECT_FLOAT_EQ(r.V1, c.v1) << c.glyph;
+    EXPECT_FLOAT_EQ(r.U2, c.u1 + 16 * t) << c.glyph;
+    EXPECT_FLOAT_EQ(r.V2, c.v1 + 16 * t) << c.glyph;
+    EXPECT_EQ(font.GlyphSizeOf(c.glyph).Width, 16);
+  }
+  font.SetTideImageIndex(7);  // past the last picture: tables stay
+  EXPECT_EQ(font.CellWidth(), 16);
+}
+
+TEST_F(BitmapFontTest, PenSkipsUnknownCharactersAndSpacesDrawNothing) {
+  const uint32_t color = MakeColor(200, 100, 50, 255);
+  font.Spacing = 3;
+  font.TextOut(100, 50, 0, 1, 1, color, "A\x01 B", 0);
+  ASSERT_EQ(device->Quads.size(), 2u);
+  const auto& a = QuadAt(0).Vertices;
+  EXPECT_FLOAT_EQ(a[0].X, 100);
+  EXPECT_FLOAT_EQ(a[0].Y, 50);
+  EXPECT_FLOAT_EQ(a[2].X, 116.5f);
+  EXPECT_FLOAT_EQ(a[2].Y, 66.5f);
+  EXPECT_EQ(a[0].Color, OnScreen(color));
+  EXPECT_EQ(QuadAt(0).Texture, glyphs->Texture);
+  // "A" and the space each move the pen by a cell plus the spacing.
+  EXPECT_FLOAT_EQ(QuadAt(1).Vertices[0].X, 100 + 2 * (16 + 3));
+}
+
+TEST_F(BitmapFontTest, CentredTextStartsItsSecondLineAtTheUnadjustedX) {
+  font.PositionMode = pmCenter;
+  font.TextOut(200, 100, 0, 1, 1, 0xFFFFFFFF, "AB\rC", 0);
+  ASSERT_EQ(device->Quads.size(), 3u);
+  // Four characters, the return included: 200 - Round(4 * 0.5 * 16); 100 - Round(16 * 0.25).
+  EXPECT_FLOAT_EQ(QuadAt(0).Vertices[0].X, 168);
+  EXPECT_FLOAT_EQ(QuadAt(0).Vertices[0].Y, 96);
+  EXPECT_FLOAT_EQ(QuadAt(2).Vertices[0].X, 200);
+  EXPECT_FLOAT_EQ(QuadAt(2).Vertices[0].Y, 96 + 16 + 10);
+}
+
+TEST_F(BitmapFontTest, ScaleAndRotationActOnTheStringAndCharRotationOnEachGlyph) {
+  font.TextOut(100, 50, 0, 2, 2, 0xFFFFFFFF, "AB", -1);
+  ASSERT_EQ(device->Quads.size(), 2u);
+  EXPECT_FLOAT_EQ(QuadAt(0).Vertices[0].X, 100);  // the origin stays put
+  EXPECT_FLOAT_EQ(QuadAt(1).Vertices[0].X, 132);  // the pen moved in unscaled pixels
+  EXPECT_FLOAT_EQ(QuadAt(1).Vertices[2].Y, 50 + 2 * 16.5f);
+
+  device->Quads.clear();
+  font.CenterX = 8;
+  font.CenterY = 8;
+  font.TextOut(100, 50, 90, 1, 1, 0xFFFFFFFF, "A", -1);
+  EXPECT_NEAR(QuadAt(0).Vertices[0].X, 116, 1e-4);  // turned clockwise about (108, 58)
+  EXPECT_NEAR(QuadAt(0).Vertices[0].Y, 50, 1e-4);
+
+  device->Quads.clear();
+  font.CenterX = font.CenterY = 0;
+  font.CharRotation = 180;
+  font.TextOut(100, 50, 0, 1, 1, 0xFFFFFFFF, "A", -1);
+  EXPECT_NEAR(QuadAt(0).Vertices[0].X, 116, 1e-4);  // about the glyph's own centre (108, 58)
+  EXPECT_NEAR(QuadAt(0).Vertices[0].Y, 66, 1e-4);
+}
+
+TEST_F(BitmapFontTest, DrawModeMinusOneKeepsTheScreensBlendMode) {
+  screen.SetBlendMode(5);
+  font.TextOut(0, 0, 0, 1, 1, 0xFFFFFFFF, "A", -1);
+  EXPECT_EQ(screen.BlendModeCache(), 5);
+  font.TextOut(0, 0, 0, 1, 1, 0xFFFFFFFF, "A", 1);
+  EXPECT_EQ(screen.BlendModeCache(), 1);
+}
+
+TEST_F(BitmapFontTest, TextureSideFollowsTheSizeAndTheFixedCellRule) {
+  struct Case {
+    int size, style;
+    std::string characters;
+    int side;
+  } const cases[] = {
+      {20, 0, "", 256},
+      {21, 0, "", 512},
+      {41, 0, "", 1024},
+      {10, bfsFixedCells, std::string(95, 'x'), 256},  // Round(sqrt(95 * 2 * 121)) = 152
+      {10, bfsFixedCells, "0123456789", 64},            // Round(sqrt(10 * 2 * 121)) = 49
+  };
+  for (const Case& c : cases) {
+    font.BuildFromFont("Arial", c.characters.empty() ? TTideBitmapFont::DefaultCharacters() : c.characters,
+                       c.size, c.style);
+    EXPECT_EQ(font.TextureWidth(), c.side) << c.size;
+    ASSERT_TRUE(device->Textures.count(font.Texture())) << c.size;
+    EXPECT_EQ(device->Textures.at(font.Texture()).Width, c.side) << c.size;
+    EXPECT_EQ(device->Textures.at(font.Texture()).Height, c.side) << c.size;
+  }
+  EXPECT_EQ(device->Textures.size(), 2u);  // the picture's and the newest own texture
+}
+
+TEST_F(BitmapFontTest, GlyphsAreLaidOutWithTwoPixelGapsAndWrap) {
+  const auto face = platform::FontFace::Open("Arial", platform::PointsToPixels(20), {});
+  ASSERT_NE(face, nullptr);
+  font.BuildFromFont("Arial", "ab", 20, 0);
+  EXPECT_TRUE(font.OwnTexture());
+  EXPECT_EQ(font.FontName(), "Arial");
+  const int wa = face->Advance('a'), wb = face->Advance('b'), h = face->CellHeight();
+  EXPECT_EQ(font.CellWidth(), wa);  // the reference cell is "a"
+  EXPECT_EQ(font.CellHeight(), h);
+  EXPECT_EQ(font.GlyphSizeOf('b').Width, wb);
+  EXPECT_EQ(font.GlyphSizeOf('b').Height, h);
+  const float s = 256.0f;
+  EXPECT_FLOAT_EQ(font.GlyphRectOf('a').U2, (wa + 1) / s);
+  EXPECT_FLOAT_EQ(font.GlyphRectOf('b').U1, (wa + 2) / s);
+  EXPECT_FLOAT_EQ(font.GlyphRectOf('b').V2, (h + 1) / s);
+  EXPECT_EQ(font.CharIndex('z'), 'z');  // own-texture glyphs are found by code
+
+  // Italic cells are one wider and two higher, and their right edge is pulled in.
+  font.BuildFromFont("Arial", "ab", 20, bfsItalic);
+  const int wai = font.GlyphSizeOf('a').Width;
+  EXPECT_EQ(font.GlyphSizeOf('a').Height, font.CellHeight() + 2);
+  EXPECT_FLOAT_EQ(font.GlyphRectOf('a').U2, (wai - 1) / s);
+
+  // Too wide for the row: the next glyph starts a new one.
+  font.BuildFromFont("Arial", std::string(12, 'W'), 40, 0);
+  const int ww = font.GlyphSizeOf('W').Width;
+  ASSERT_GT(12 * (ww + 2), 512);
+  EXPECT_GT(font.GlyphRectOf('W').V1, 0.0f);  // the last W sits on a later row
+  EXPECT_FLOAT_EQ(font.GlyphRectOf('W').V1 * 512, float(font.CellHeight() + 2));
+}
+
+TEST_F(BitmapFontTest, OwnTextureHasSixteenAlphaLevelsOfWhite) {
+  font.BuildFromFont("Staccato222 BT", TTideBitmapFont::DefaultCharacters(), 20, 0);
+  const auto& texels = device->Textures.at(font.Texture()).Pixels;
+  int inked = 0;
+  for (const uint32_t t : texels) {
+    if (t == 0) continue;
+    ++inked;
+    EXPECT_EQ(t & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ((t >> 24) % 17, 0u);
+  }
+  EXPECT_GT(inked, 500);
+}
+
+TEST_F(BitmapFontTest, TwoHundredFiftySixCharactersRenderNoGlyph) {
+  std::string all;
+  for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
+  font.BuildFromFont("Arial", all, 12, 0);
+  EXPECT_TRUE(font.OwnTexture());
+  for (const uint32_t t : device->Textures.at(font.Texture()).Pixels) ASSERT_EQ(t, 0u);
+  // Glyphs that were not rendered keep the cells of the picture font before;
+  // they now sample the empty texture and show nothing.
+  EXPECT_EQ(font.GlyphSizeOf('A').Width, 16);
+  device->Quads.clear();
+  font.TextOut(0, 0, 0, 1, 1, 0xFFFFFFFF, "ABC", 0);
+  for (const auto& q : device->Quads) EXPECT_EQ(q.Texture, font.Texture());
+}
+
+TEST_F(BitmapFontTest, AFaceThatCannotBeMadeLeavesAnEmptyTextureAndTheOldMode) {
+  font.BuildFromFont("Arial", "abc", 0, 0);
+  EXPECT_FALSE(font.OwnTexture());
+  EXPECT_EQ(font.FontName(), "Arial");
+  EXPECT_EQ(device->Textures.at(font.Texture()).Width, 256);
+}
+
+TEST_F(BitmapFontTest, EveryDeviceResetGoesBackToTheImageList) {
+  font.BuildFromFont("Staccato222 BT", "", 20, 0);
+  EXPECT_TRUE(font.OwnTexture());
+  EXPECT_EQ(screen.Reset(), 0);
+  EXPECT_FALSE(font.OwnTexture());
+  EXPECT_EQ(font.FontName(), "font");
+  EXPECT_EQ(device->Textures.size(), 1u);  // the own texture went with the reset
+}
+
+TEST(BitmapFontAlone, WithoutAnImageListInitializeBuildsBoldArial) {
+  RecordingWindow window;
+  TTideScreen screen;
+  TTideBitmapFont font;
+  font.TextOut(0, 0, 0, 1, 1, 0xFFFFFFFF, "no device", 0);
+  screen.SetWindow(&window);
+  font.SetTideScreen(&screen);
+  screen.Init();
+  EXPECT_TRUE(font.OwnTexture());
+  EXPECT_EQ(font.FontName(), "Arial");
+  const auto bold = platform::FontFace::Open("Arial", platform::PointsToPixels(12), {.Bold = true});
+  EXPECT_EQ(font.CellWidth(), bold->Advance('a'));
+  EXPECT_EQ(font.Characters(), TTideBitmapFont::DefaultCharacters());
+}
