@@ -8,6 +8,7 @@ namespace {
 // The library would otherwise chatter on stderr about every file it reads.
 void QuietLog(const char*, void*) {}
 int QuietError(int, void*) { return OPENMPT_ERROR_FUNC_RESULT_NONE; }
+constexpr int kMusicGainMillibel = 400;
 }  // namespace
 
 std::unique_ptr<TModulePlayer> TModulePlayer::FromMemory(const std::vector<uint8_t>& bytes, std::string* why) {
@@ -24,6 +25,9 @@ std::unique_ptr<TModulePlayer> TModulePlayer::FromMemory(const std::vector<uint8
   openmpt_free_string(message);
   // No dither: the same module renders to the same samples every time.
   openmpt_module_ctl_set_integer(module, "dither", 0);
+  // Many-channel modules are mixed with a lot of headroom; lift them to sit
+  // beside the sound effects.
+  openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL, kMusicGainMillibel);
   return std::unique_ptr<TModulePlayer>(new TModulePlayer(module));
 }
 

@@ -107,7 +107,10 @@ TXmInstrument MakeHarp() {
     line[k] = 0.4985 * (line[k] + next);
   }
   SmoothEnds(wave, kInstrumentRate, 0.5, 40.0);
-  return Pitched("harp", ToSample(std::move(wave), 0.85), false);
+  TXmInstrument ins = Pitched("harp", ToSample(std::move(wave), 0.85), false);
+  // Averaging neighbours shortens the string by half a sample: tune it down to match.
+  ins.FineTune = -9;
+  return ins;
 }
 
 TXmInstrument MakePiano() {
