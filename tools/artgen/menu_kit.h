@@ -1,0 +1,22 @@
+#pragma once
+// Pieces shared by the menu and dialog pictures: parchment sheets with a
+// wooden frame, wooden sign plates, and lettering in the game's faces.
+#include <cairo.h>
+
+#include <string>
+
+#include "tools/artgen/paint.h"
+
+namespace artgen {
+
+// A framed parchment sheet filling the box, rounded corners transparent.
+void FramedSheet(cairo_t* cr, double x, double y, double w, double h, uint32_t seed);
+// A recessed plain area (fields, map frame).
+void Recess(cairo_t* cr, double x, double y, double w, double h, Rgb fill);
+// A wooden sign with lettering; lit signs get bright gold lettering.
+void SignButton(cairo_t* cr, double w, double h, const std::string& label, bool lit,
+                Face face = Face::Brush);
+// Title lettering: brush face, ink on parchment.
+void Title(cairo_t* cr, const std::string& text, double cx, double baseline, double size);
+
+}  // namespace artgen
