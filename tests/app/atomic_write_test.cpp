@@ -1,0 +1,47 @@
+// Killing the program at any moment of a settings write leaves either the old
+// or the new complete file.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/files.h"
+
+namespace {
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+}  // namespace
+
+TEST(AtomicWrite, InterruptedWritesNeverLeaveAHalfFile) {
+  const auto dir = std::filesystem::temp_directory_path() / ("qv_atomic_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "Config.cfg").string();
+  const std::string oldText(200000, 'o'), newText(300000, 'n');
+  ASSERT_TRUE(platform::WriteFileAtomically(path, oldText));
+  for (int round = 0; round < 12; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) {
+        platform::WriteFileAtomically(path, newText);
+        platform::WriteFileAtomically(path, oldText);
+      }
+    }
+    usleep(300 + 700 * round);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    const std::string now = ReadAll(path);
+    EXPECT_TRUE(now == oldText || now == newText) << "round " << round << ": " << now.size() << " bytes";
+  }
+  std::filesystem::remove_all(dir);
+}
