@@ -225,9 +225,10 @@ void DrawChest(cairo_t* cr, int, int w, int h) {
 void DrawMine(cairo_t* cr, int pattern, int w, int h) {
   const double cx = w / 2.0, cy = h / 2.0;
   const double depth = 1.0 - pattern / 7.0;  // 1 deep .. 0 surfaced
-  // the patch of stirred water: the silhouette every pattern shares
+  // the patch of stirred water: the silhouette every pattern shares, so its
+  // edge has the same alpha in all of them
   cairo_arc(cr, cx, cy, 22, 0, 2 * M_PI);
-  SetColor(cr, Mix(palette::SeaLight, Hex(0x2c5a5a), depth), 0.35 + 0.4 * depth);
+  SetColor(cr, Mix(palette::SeaLight, Hex(0x2c5a5a), depth), 0.6);
   cairo_fill(cr);
   // spikes and body
   for (int i = 0; i < 8; ++i) {

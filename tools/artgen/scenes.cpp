@@ -173,6 +173,149 @@ void MegaFortScene(Stage& s, int level, int stage, int gate) {
   if (stage >= 3) s.Put("fire", 0, sx + l.LeftX + 80, by + 160);
 }
 
+void Cursor(Stage& s, double x, double y, double w) { s.Put("cursor", 0, x, y, w / 64.0); }
+
+void MainMenu(Stage& s) {
+  s.Put("mainback", 0, 0, 0);
+  const struct {
+    const char* Name;
+    double X, Y, CursorX, CursorY;
+  } buttons[] = {{"b_stgame", 335, 200, 575, 193}, {"b_opt", 355, 260, 555, 254},
+                 {"b_hiscr", 320, 320, 595, 315},  {"b_help", 395, 380, 515, 376},
+                 {"b_visit", 305, 440, 607, 437},  {"b_exit", 400, 500, 510, 498}};
+  for (const auto& b : buttons) s.Put(b.Name, 0, b.X, b.Y);
+  Cursor(s, buttons[0].CursorX, buttons[0].CursorY, 38);
+}
+
+void OptionsScreen(Stage& s) {
+  s.Put("mainback", 0, 0, 0);
+  s.Put("scr_opt", 0, 250, 220);
+  s.Put("b_on", 1, 580, 302);
+  s.Put("b_off", 1, 580, 352);
+  s.Put("b_on", 1, 580, 402);
+  s.Put("Edit", 0, 430, 452);
+  s.Put("b_apply", 1, 275, 520);
+  s.Put("b_cancel", 0, 480, 520);
+  Cursor(s, 530, 305, 26);
+  Cursor(s, 340, 518, 19);
+}
+
+void HighScoreScreen(Stage& s, bool question) {
+  s.Put("mainback", 0, 0, 0);
+  if (question) {
+    s.Put("scr_clearhiscr", 0, 310, 284);
+    s.Put("b_yes", 1, 380, 394);
+    s.Put("b_no", 0, 510, 399);
+    Cursor(s, 465, 400, 26);
+  }
+  s.Put("scr_hiscr", 0, 260, 190);
+  if (!question) {
+    SelectFace(s.Cr(), Face::Arial, 16);
+    for (int i = 0; i < 10; ++i) {
+      const double y = 271 + 20 * i + 16;
+      Text(s.Cr(), std::to_string(i + 1), 300, y, Align::Centre, Hex(0x101010));
+      Text(s.Cr(), "Captain Flint", 480, y, Align::Centre, Hex(0x101010));
+      Text(s.Cr(), std::to_string(99000 - i * 7300), 680, y, Align::Centre, Hex(0x101010));
+    }
+  }
+  s.Put("b_clrhiscr", 0, 330, 495);
+  s.Put("b_viewwhiscr", 0, 290, 520);
+  s.Put("b_back", 1, 390, 545);
+}
+
+void HelpScreen(Stage& s, const char* page) {
+  s.Put("mainback", 0, 0, 0);
+  s.Put(page, 0, 300, 200);
+  s.Put("b_prev", 0, 305, 490);
+  s.Put("b_next", 1, 540, 490);
+  s.Put("b_back", 0, 305, 530);
+  Cursor(s, 520, 486, 19);
+}
+
+void ExitScreen(Stage& s) {
+  s.Put("mainback", 0, 0, 0);
+  s.Put("scr_ExitTheGame", 0, 310, 270);
+  s.Put("b_no", 0, 370, 390);
+  s.Put("b_yes", 1, 540, 385);
+  Cursor(s, 500, 395, 19);
+}
+
+// The play scene: sea, a fort, islands, mines, enemies, the player with its
+// wake and flashes, the prize indicator, the panel and the health bar.
+void PlayScene(Stage& s) {
+  Sea(s);
+  s.Put("ostrovbok", 0, 330, -60);
+  s.Put("fortpushki", 0, 430, 60, 1, 110);
+  s.Put("ostrov", 0, 40, 40);
+  s.Put("bomb", 7, 250, 260);
+  s.Put("bomb", 3, 120, 330, 1, 0, 0.5);
+  s.Put("shleif", 0, 80 + 66 - 50, 150 - 40, 1, 180, 50 / 255.0);
+  s.Put("enemyship1", 0, 80, 150);
+  s.Put("shootfire", 1, 80 + 79, 150 + 110, 1, 180);
+  s.Put("playerpula", 0, 80 + 32, 150 + 140);
+  s.Put("shleif", 1, 450 + 53 - 50, 260 - 40, 1, 180, 50 / 255.0);
+  s.Put("enemyship2", 0, 450, 260);
+  s.Put("boat", 0, 360, 200);
+  s.Put("money", 0, 300, 400);
+  s.Put("heart", 0, 340, 420);
+  s.Put("priz2", 0, 180, 420);
+  s.Put("exploidsmall", 2, 230, 300);
+  s.Put("shleif", 2, 240, 430 + 100, 1, 0, 50 / 255.0);
+  s.Put("player", 0, 240, 430);
+  s.Put("shootfire", 1, 240 + 23, 430 + 18 - 32);
+  s.Put("shootfire", 1, 240 + 59, 430 + 18 - 32);
+  s.Put("playerpula2", 0, 240 + 23, 430 - 60);
+  s.Put("playerpula2", 0, 240 + 59, 430 - 60);
+  s.Put("ptitsa", 2, 500, 400);
+  s.Put("fish", 0, 60, 500, 0.3, 0, 0.6, 0.25);
+  s.Put("priz1", 0, 15, 515);
+  s.Put("panel", 0, 565, 0);
+  s.Put("blood", 0, 647, 224);
+  SelectFace(s.Cr(), Face::Brush, 24);
+  Text(s.Cr(), "3", 715, 86, Align::Centre, palette::Black);
+  Text(s.Cr(), "1234567", 715, 172, Align::Centre, palette::Black);
+  Text(s.Cr(), "3", 737, 338, Align::Left, palette::Black);
+  SelectFace(s.Cr(), Face::Arial, 16);
+  Text(s.Cr(), "10", 45, 575, Align::Centre, palette::Black);
+  SelectFace(s.Cr(), Face::Brush, 35);
+  Text(s.Cr(), "Level 3", 250, 295, Align::Left, palette::White);
+}
+
+void DialogScene(Stage& s, const char* dialog, bool buttons) {
+  PlayScene(s);
+  s.Put(dialog, 0, 25, 75);
+  if (buttons) {
+    s.Put("b_no1", 0, 95, 330);
+    s.Put("b_yes1", 1, 230, 330);
+    Cursor(s, 187, 342, 19);
+  }
+}
+
+void NameEntryScene(Stage& s) {
+  PlayScene(s);
+  s.Put("scr_youlose", 0, 25, 75);
+  s.Put("editname", 0, 95, 351);
+  SelectFace(s.Cr(), Face::Brush, 24);
+  Text(s.Cr(), "48250", 25 + 230, 75 + 102 + 24, Align::Centre, palette::Black);
+}
+
+void StageCompleteScene(Stage& s) {
+  PlayScene(s);
+  s.Put("scr_stagecompl", 0, 25, 75);
+  const double spots[4][2] = {{106, 257}, {222, 257}, {106, 371}, {222, 371}};
+  for (int i = 0; i < 4; ++i) s.Put("minimap", i, spots[i][0], spots[i][1]);
+}
+
+void WorldMapScene(Stage& s) {
+  s.Put("worldmap", 0, 0, 0);
+  s.Put("way1", 0, 87, 255);
+  s.Put("way2", 0, 300, 137);
+  s.Put("way3", 0, 654, 198);
+  for (auto [x, y] : {std::pair{215.0, 380.0}, {180.0, 160.0}, {518.0, 115.0}}) s.Put("ikes", 0, x, y);
+}
+
+void SplashScene(Stage& s) { s.Put("logo", 0, 220, 170); }
+
 struct SceneMaker {
   const char* Name;
   int Width, Height;
@@ -184,6 +327,29 @@ struct SceneMaker {
 std::vector<Scene> DrawScenes() {
   const std::vector<SceneMaker> makers = {
       {"ships_closeup", 1600, 1000, ShipsCloseUp},
+      {"play", 800, 600, PlayScene},
+      {"splash", 800, 600, SplashScene},
+      {"main_menu", 800, 600, MainMenu},
+      {"options", 800, 600, OptionsScreen},
+      {"high_scores", 800, 600, [](Stage& s) { HighScoreScreen(s, false); }},
+      {"clear_scores", 800, 600, [](Stage& s) { HighScoreScreen(s, true); }},
+      {"help1", 800, 600, [](Stage& s) { HelpScreen(s, "scr_help"); }},
+      {"help2", 800, 600, [](Stage& s) { HelpScreen(s, "scr_help2"); }},
+      {"help3", 800, 600, [](Stage& s) { HelpScreen(s, "scr_help3"); }},
+      {"help4", 800, 600, [](Stage& s) { HelpScreen(s, "scr_help4"); }},
+      {"exit_question", 800, 600, ExitScreen},
+      {"ingame_exit", 800, 600, [](Stage& s) { DialogScene(s, "scr_exitgame", true); }},
+      {"game_over", 800, 600, [](Stage& s) { DialogScene(s, "scr_gameover", false); }},
+      {"name_entry", 800, 600, NameEntryScene},
+      {"send_score", 800, 600, [](Stage& s) { DialogScene(s, "scr_send", true); }},
+      {"level_complete", 800, 600, [](Stage& s) { DialogScene(s, "scr_levcompl", false); }},
+      {"stage_complete", 800, 600, StageCompleteScene},
+      {"world_map", 800, 600, WorldMapScene},
+      {"game_complete", 800, 600, [](Stage& s) {
+         s.Put("gamecompl", 0, 0, 0);
+         s.Put("scr_youlose", 0, 110, 100);
+         s.Put("editname", 0, 180, 376);
+       }},
       {"megafort1", 1100, 600, [](Stage& s) { MegaFortScene(s, 1, 0, 0); }},
       {"megafort2", 1100, 600, [](Stage& s) { MegaFortScene(s, 2, 0, 0); }},
       {"megafort3", 1100, 600, [](Stage& s) { MegaFortScene(s, 3, 0, 0); }},
