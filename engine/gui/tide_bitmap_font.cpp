@@ -154,8 +154,11 @@ void TTideBitmapFont::BuildFromFont(const std::string& faceName, const std::stri
       penX = 0;
       penY += height + kGlyphGap;
     }
-    canvas.FillRect(penX, penY, face->Advance(code), face->CellHeight(), 0);
-    face->DrawChar(canvas, penX, penY, code);
+    // Each glyph is drawn opaquely into its own cell, so ink that a face
+    // lets reach past the advance never lands in a neighbour's rectangle.
+    platform::GrayCanvas cell(width + 1, height + 1);
+    face->DrawChar(cell, 0, 0, code);
+    canvas.CopyFrom(cell, penX, penY);
     glyphSizes_[code] = {width, height};
     const int right = (italic && !fixedCells) ? penX + width - 1 : penX + width + 1;
     glyphRects_[code] = {float(penX) / side, float(penY) / side, float(right) / side,

@@ -42,6 +42,17 @@ void GrayCanvas::FillRect(int x, int y, int w, int h, uint8_t value) {
   }
 }
 
+void GrayCanvas::CopyFrom(const GrayCanvas& source, int x, int y) {
+  for (int row = 0; row < source.Height; ++row) {
+    const int ty = y + row;
+    if (ty < 0 || ty >= Height) continue;
+    for (int col = 0; col < source.Width; ++col) {
+      const int tx = x + col;
+      if (tx >= 0 && tx < Width) Pixels[static_cast<size_t>(ty) * Width + tx] = source.At(col, row);
+    }
+  }
+}
+
 FontFace::~FontFace() = default;
 
 std::unique_ptr<FontFace> FontFace::Open(const std::string& name, int pixelHeight,

@@ -31,6 +31,8 @@ struct GrayCanvas {
   uint8_t At(int x, int y) const { return Pixels[static_cast<size_t>(y) * Width + x]; }
   // Fills the part of the rectangle that lies on the canvas.
   void FillRect(int x, int y, int w, int h, uint8_t value);
+  // Puts another canvas here with its top-left at (x, y), clipped to this one.
+  void CopyFrom(const GrayCanvas& source, int x, int y);
 };
 
 // One character's ink: Coverage is Width x Height, placed at (Left, Top)
