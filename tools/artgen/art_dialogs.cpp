@@ -69,12 +69,13 @@ void DrawGameOver(cairo_t* cr, int, int w, int h) {
 }
 
 void DrawNameEntry(cairo_t* cr, int, int w, int h) {
-  FramedSheet(cr, 0, 0, w, h, 962);
+  // a thin frame: the last line sits close to the bottom edge
+  FramedSheet(cr, 0, 0, w, h, 962, 3);
   Title(cr, "Your score is", w / 2.0, 84, 32);
   // the game writes the score here on the plain parchment [110-350 x 98-140]
   Title(cr, "Enter your name, Captain:", w / 2.0, 264, 26);
-  SelectFace(cr, Face::Arial, 13);
-  Text(cr, "\u2026then press Enter", w / 2.0, 333, Align::Centre, palette::Ink);
+  SelectFace(cr, Face::Arial, 12);
+  Text(cr, "\u2026then press Enter", w / 2.0, 332, Align::Centre, palette::Ink);
 }
 
 void DrawSendQuestion(cairo_t* cr, int, int w, int h) {

@@ -246,7 +246,8 @@ void DrawWorldMap(cairo_t* cr, int, int w, int h) {
   cairo_set_dash(cr, nullptr, 0, 0);
   for (const Group& g : groups) {
     FortressIcon(cr, g.Fort.X, g.Fort.Y);
-    SelectFace(cr, Face::Gothic, 34);
+    // plain serif numerals: the gothic ones do not read as I to IV
+    SelectFace(cr, Face::SerifBold, 28);
     Text(cr, g.Numeral, g.Label.X, g.Label.Y, Align::Centre, palette::Ink);
   }
   CompassRose(cr, 420, 360, 58, palette::Ink);

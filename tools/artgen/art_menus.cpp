@@ -313,10 +313,7 @@ void DrawHighScores(cairo_t* cr, int, int w, int h) {
   Text(cr, "Place", 40, 74, Align::Centre, palette::Ink);
   Text(cr, "Name", 220, 74, Align::Centre, palette::Ink);
   Text(cr, "Score", 420, 74, Align::Centre, palette::Ink);
-  cairo_set_line_width(cr, 1.5);
-  SetColor(cr, palette::Ink);
-  cairo_rectangle(cr, 48.5, 92.5, 363, 183);
-  cairo_stroke(cr);
+  // no ink line round the window: the place and score columns run across its edges
   cairo_rectangle(cr, 50, 94, 360, 180);
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   cairo_fill(cr);

@@ -4,18 +4,21 @@
 
 namespace artgen {
 
-void FramedSheet(cairo_t* cr, double x, double y, double w, double h, uint32_t seed) {
+void FramedSheet(cairo_t* cr, double x, double y, double w, double h, uint32_t seed,
+                 double border) {
+  const double b = border;
   RoundedRect(cr, x, y, w, h, 12);
   FillLit(cr, x, y, w, h, palette::Wood, 0.3);
   cairo_save(cr);
-  RoundedRect(cr, x + 7, y + 7, w - 14, h - 14, 8);
+  RoundedRect(cr, x + b, y + b, w - 2 * b, h - 2 * b, 8);
   cairo_clip(cr);
-  ParchmentArea(cr, x + 7, y + 7, w - 14, h - 14, seed, false);
+  ParchmentArea(cr, x + b, y + b, w - 2 * b, h - 2 * b, seed, false);
   cairo_restore(cr);
   cairo_set_line_width(cr, 1.5);
-  RoundedRect(cr, x + 7.5, y + 7.5, w - 15, h - 15, 8);
+  RoundedRect(cr, x + b + 0.5, y + b + 0.5, w - 2 * b - 1, h - 2 * b - 1, 8);
   SetColor(cr, palette::WoodDark);
   cairo_stroke(cr);
+  if (b < 5) return;
   for (double cx : {x + 12, x + w - 12})
     for (double cy : {y + 12, y + h - 12}) ShadedBall(cr, cx, cy, 3.2, palette::Gold);
 }

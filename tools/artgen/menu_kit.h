@@ -10,7 +10,8 @@
 namespace artgen {
 
 // A framed parchment sheet filling the box, rounded corners transparent.
-void FramedSheet(cairo_t* cr, double x, double y, double w, double h, uint32_t seed);
+void FramedSheet(cairo_t* cr, double x, double y, double w, double h, uint32_t seed,
+                 double border = 7);
 // A recessed plain area (fields, map frame).
 void Recess(cairo_t* cr, double x, double y, double w, double h, Rgb fill);
 // A wooden sign with lettering; lit signs get bright gold lettering.

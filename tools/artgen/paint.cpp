@@ -363,6 +363,7 @@ void SelectFace(cairo_t* cr, Face face, double size) {
     case Face::SansBold: family = "DejaVu Sans"; weight = CAIRO_FONT_WEIGHT_BOLD; break;
     case Face::Arial: family = "Liberation Sans"; break;
     case Face::ArialBold: family = "Liberation Sans"; weight = CAIRO_FONT_WEIGHT_BOLD; break;
+    case Face::SerifBold: family = "DejaVu Serif"; weight = CAIRO_FONT_WEIGHT_BOLD; break;
   }
   cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL, weight);
   cairo_set_font_size(cr, size);

@@ -102,7 +102,7 @@ void CompassRose(cairo_t* cr, double cx, double cy, double r, Rgb ink);
 
 // Lettering. Faces: the brush script of the titles, the gothic display face,
 // the plain sans of body text.
-enum class Face { Brush, Gothic, Sans, SansBold, Arial, ArialBold };
+enum class Face { Brush, Gothic, Sans, SansBold, Arial, ArialBold, SerifBold };
 enum class Align { Left, Centre, Right };
 void SelectFace(cairo_t* cr, Face face, double size);
 double TextWidth(cairo_t* cr, const std::string& text);
