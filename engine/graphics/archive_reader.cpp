@@ -13,6 +13,10 @@
 namespace oil {
 namespace {
 
+// All pictures of one archive together: far above the game's own (about ten
+// million pixels), far below what a hostile archive could otherwise claim.
+constexpr size_t kMaxArchivePixels = size_t(64) << 20;
+
 // A UTF-16LE string as UTF-8; lone surrogates become U+FFFD.
 std::string Utf16ToUtf8(const uint8_t* p, size_t count) {
   std::string out;
@@ -185,6 +189,12 @@ class StreamReader {
       std::string why;
       if (!ReadPictureData(payload, size, &item->Picture, &why))
         return Fail("bad picture data of \"" + item->Name + "\": " + why);
+      // Each picture is bounded by its own bytes; this bounds them all together.
+      decodedPixels_ += item->Picture.Pixels.Pixels.size();
+      if (decodedPixels_ > kMaxArchivePixels) {
+        item->Picture = ArchivePicture{};
+        return Fail("the pictures are larger than any archive of the game");
+      }
       return true;
     }
     return Fail("unknown property \"" + name + "\" of an image");
@@ -297,6 +307,7 @@ class StreamReader {
 
   ByteCursor in_;
   ArchiveReadResult* result_;
+  size_t decodedPixels_ = 0;
 };
 
 }  // namespace
