@@ -1,6 +1,7 @@
 #include "tools/soundgen/songs.h"
 
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,13 @@ void AddSections(TXmSong& song, TComposer& composer, const std::vector<TSection>
     const auto bars = Bars(section.Chords, composer.RowsPerBar());
     const int pattern = composer.NewSection(static_cast<int>(bars.size()));
     arrange(composer, pattern, section, bars);
+    // Held notes of a part that rests in this section must not ring on into it
+    // (nor, when the song starts over, from its last section into its first).
+    const std::pair<unsigned, std::vector<int>> heldParts[] = {
+        {kWithLead, {kLead}}, {kWithEcho, {kEcho}}, {kWithBass, {kBass}}, {kWithPad, {kPad, kPad + 1, kPad + 2}}};
+    for (const auto& [part, channels] : heldParts)
+      if (!(section.Parts & part))
+        for (int channel : channels) composer.Off(pattern, channel, 0);
     song.Order.push_back(static_cast<uint8_t>(pattern));
   }
 }
@@ -90,7 +98,7 @@ void Arrange(TComposer& c, int p, const TSection& s, const std::vector<std::vect
   if (s.Parts & kWithEcho) c.Melody(p, kEcho, ParseMelody(s.Melody, kRowsPerBar), kFlute, 18, 3);
   if (s.Parts & kWithPad) c.HeldChords(p, kPad, 3, bars, kStrings, 16, NoteNumber("A3"), NoteNumber("B4"));
   if (s.Parts & kWithArp)
-    c.BrokenChords(p, kArp, bars, {0, 2, 3, 4, 5, 4}, 1, kHarp, 26, NoteNumber("G2"), NoteNumber("D6"));
+    c.BrokenChords(p, kArp, bars, {0, 2, 3, 4, 5, 4}, 1, kHarp, 38, NoteNumber("G2"), NoteNumber("D6"));
   ForEachChord(bars, kRowsPerBar, [&](const TChord& chord, int row) {
     const int root = RootAtOrAbove(chord, NoteNumber("E2"));
     if (s.Parts & kWithBass) {
@@ -104,7 +112,7 @@ void Arrange(TComposer& c, int p, const TSection& s, const std::vector<std::vect
       const int row = static_cast<int>(b) * kRowsPerBar;
       c.Put(p, kKick, row, NoteNumber("C4"), kKickDrum, 34);
       c.Put(p, kKick, row + 3, NoteNumber("C4"), kKickDrum, 20);
-      if (b % 2 == 1) c.Put(p, kSnare, row + 3, NoteNumber("C4"), kRim, 16);
+      if (b % 2 == 1) c.Put(p, kSnare, row + 3, NoteNumber("C4"), kRim, 26);
       for (int r = 0; r < kRowsPerBar; ++r) c.Put(p, kHat, row + r, NoteNumber("C4"), kShaker, shaker[r]);
     }
   }
@@ -130,11 +138,11 @@ const char* const kTuneC2 =
     "A5:2 C6:2 F6:8 E6:2 C6:2 | D6:2 B5:2 G5:8 B5:2 D6:2 | E6:4 D6:4 B5:4 G#5:4 | A5:12 -:4";
 
 void Arrange(TComposer& c, int p, const TSection& s, const std::vector<std::vector<TChord>>& bars) {
-  if (s.Parts & kWithLead) c.Melody(p, kLead, ParseMelody(s.Melody, kRowsPerBar), kBrass, 40);
-  if (s.Parts & kWithEcho) c.Melody(p, kEcho, ParseMelody(s.Melody, kRowsPerBar), kBrass, 14, 3);
+  if (s.Parts & kWithLead) c.Melody(p, kLead, ParseMelody(s.Melody, kRowsPerBar), kBrass, 52);
+  if (s.Parts & kWithEcho) c.Melody(p, kEcho, ParseMelody(s.Melody, kRowsPerBar), kBrass, 18, 3);
   if (s.Parts & kWithPad) c.HeldChords(p, kPad, 3, bars, kStrings, 18, NoteNumber("A3"), NoteNumber("C5"));
   if (s.Parts & kWithArp)
-    c.BrokenChords(p, kArp, bars, {0, 1, 2, 3, 4, 3, 2, 1}, 1, kHarp, 16, NoteNumber("A3"), NoteNumber("E6"));
+    c.BrokenChords(p, kArp, bars, {0, 1, 2, 3, 4, 3, 2, 1}, 1, kHarp, 22, NoteNumber("A3"), NoteNumber("E6"));
   if (s.Parts & kWithBass) {
     // Driving eighths with an octave jump, short and punchy.
     const int figure[8] = {0, 0, 12, 0, 0, 0, 12, 0};
@@ -152,13 +160,13 @@ void Arrange(TComposer& c, int p, const TSection& s, const std::vector<std::vect
       const int row = static_cast<int>(b) * kRowsPerBar;
       const bool fillBar = (s.Parts & kWithFill) && b + 1 == bars.size();
       for (int r : {0, 8, 10}) c.Put(p, kKick, row + r, kick, kKickDrum, 48);
-      c.Put(p, kSnare, row + 4, kick, kSnareDrum, 40);
+      c.Put(p, kSnare, row + 4, kick, kSnareDrum, 50);
       if (fillBar) {
-        for (int r = 8; r < 16; ++r) c.Put(p, kSnare, row + r, kick, kSnareDrum, 22 + 3 * (r - 8));
+        for (int r = 8; r < 16; ++r) c.Put(p, kSnare, row + r, kick, kSnareDrum, 28 + 3 * (r - 8));
       } else {
-        c.Put(p, kSnare, row + 12, kick, kSnareDrum, 40);
+        c.Put(p, kSnare, row + 12, kick, kSnareDrum, 50);
       }
-      for (int r = 0; r < kRowsPerBar; r += 2) c.Put(p, kHat, row + r, kick, kHiHat, r % 4 == 0 ? 30 : 20);
+      for (int r = 0; r < kRowsPerBar; r += 2) c.Put(p, kHat, row + r, kick, kHiHat, r % 4 == 0 ? 38 : 26);
     }
   }
   if (s.Parts & kWithCrash) c.Put(p, kExtra, 0, NoteNumber("C4"), kCrash, 36);
@@ -198,7 +206,7 @@ void Arrange(TComposer& c, int p, const TSection& s, const std::vector<std::vect
 
 TXmSong ComposeMenuSong() {
   using namespace menu;
-  TXmSong song = NewSong("Fair Wind", 6, 85);
+  TXmSong song = NewSong("Fair Wind", 6, 78);
   song.Instruments = {MakeFlute(), MakeReed(), MakeHarp(), MakeBass(false), MakeStrings(), MakeKick(), MakeShaker(), MakeSnare()};
   song.Instruments[kRim - 1].Volume = 40;
   TComposer composer(song, kRowsPerBar);
