@@ -73,7 +73,13 @@ void TAudioMixer::RemoveStream(TMixerStream* stream) {
 void TAudioMixer::Render(float* stereo, int frames) {
   std::fill(stereo, stereo + 2 * static_cast<size_t>(frames), 0.0f);
   std::lock_guard lock(lock_);
-  std::erase_if(voices_, [&](TVoice& v) { return !MixVoice(v, stereo, frames); });
+  size_t kept = 0;
+  for (size_t i = 0; i < voices_.size(); ++i) {
+    if (!MixVoice(voices_[i], stereo, frames)) continue;  // it has ended
+    if (kept != i) voices_[kept] = std::move(voices_[i]);
+    ++kept;
+  }
+  voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(kept), voices_.end());
   for (TMixerStream* stream : streams_) stream->MixInto(stereo, frames, outputRate_);
 }
 

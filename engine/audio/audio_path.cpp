@@ -43,7 +43,10 @@ bool TAudioPathListItem::IsBusy() {
   TSoundListItem* sound = lastSound_;
   if (sound == nullptr) return false;
   const uint32_t sinceStart = owner_.Clock().Milliseconds() - lastStart_;
-  const bool busy = sound->Loaded() && sound->CurrentPath() == this &&
+  // The sound's latest play may have gone to another path; it still counts
+  // here as long as that path carries it.
+  const TAudioPathListItem* latest = sound->CurrentPath();
+  const bool busy = sound->Loaded() && latest != nullptr && latest->lastSound_ == sound &&
                     (sinceStart < kBusyAfterStartMs || sound->IsSounding());
   if (!busy) lastSound_ = nullptr;
   return busy;

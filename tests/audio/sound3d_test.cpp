@@ -177,20 +177,25 @@ TEST_F(SoundTest, PooledPathsAreHandedOutInTurnSkippingBusyOnes) {
   EXPECT_EQ(shot.CurrentPath(), &paths[1]);
   shot.Play();
   EXPECT_EQ(shot.CurrentPath(), &paths[2]);
-  // Path 1 still counts as busy only while it carries the sound's latest play.
-  EXPECT_FALSE(paths[1].IsBusy());
-  EXPECT_TRUE(paths[2].IsBusy());
+  EXPECT_TRUE(paths[1].IsBusy());  // the sound it carries still plays, elsewhere too
+  shot.Play();
+  EXPECT_EQ(shot.CurrentPath(), &paths[0]);
+  // All three busy: the last one looked at is taken anyway.
   shot.Play();
   EXPECT_EQ(shot.CurrentPath(), &paths[0]);
 
-  // A short sound that has finished frees its path once 250 ms have passed.
+  // Stopped, the paths forget the sound; a short one that has finished frees
+  // its path once 250 ms have passed since it started.
+  shot.Stop();
   TSoundListItem& click = AddSound("click", 0.2f, 10);
   click.AudioPathPool = appStereo;
   click.Play();
+  EXPECT_EQ(click.CurrentPath(), &paths[1]);
   Hear(100);
-  EXPECT_TRUE(click.CurrentPath()->IsBusy());
+  EXPECT_TRUE(paths[1].IsBusy());
   clock_.Advance(250);
-  EXPECT_FALSE(click.CurrentPath()->IsBusy());
+  EXPECT_FALSE(paths[1].IsBusy());
+  EXPECT_EQ(paths[1].LastSound(), nullptr);
 
   EXPECT_EQ(paths.FindFreePath(apt3D), nullptr);  // the mono path is not pooled
 }
