@@ -9,9 +9,9 @@
 
 class TSongListItem {
  public:
-  const int32_t& Volume() const { return volume_; }
+  int32_t Volume() const { return volume_; }
   void SetVolume(int32_t value);  // clamped to 0..100
-  const int32_t& Pan() const { return pan_; }
+  int32_t Pan() const { return pan_; }
   void SetPan(int32_t value);     // clamped to -100..100
 
   std::string FileName;
