@@ -2,6 +2,7 @@
 // Small types shared by the GUI manager and its widgets.
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 class TTideGUI;
 class TTideGUIComponent;
@@ -38,6 +39,16 @@ struct TGUIStateImage {
 };
 
 using TNotifyEvent = std::function<void(TTideGUIComponent* sender)>;
+
+// Calls an event handler through a copy of it: a handler may destroy the
+// widget that holds it (a menu button that leaves its screen), and the copy
+// keeps the handler alive until it returns.
+template <class Handler, class... Args>
+void FireEvent(const Handler& handler, Args&&... args) {
+  if (!handler) return;
+  Handler keep = handler;
+  keep(std::forward<Args>(args)...);
+}
 // Sender is the GUI manager; X and Y are back-buffer pixels.
 using TMouseEvent =
     std::function<void(TTideGUI* sender, TMouseButton button, TShiftState shift, int32_t x, int32_t y)>;

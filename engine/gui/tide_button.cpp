@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/gui/tide_bitmap_font.h"
+#include "engine/gui/tide_gui.h"
+#include "engine/gui/tide_gui_list.h"
 #include "engine/platform/messages.h"
 
 namespace {
@@ -16,7 +18,10 @@ TTideButton::TTideButton(TTideGUIList& list) : TTideGUIComponent(list) {
 }
 
 void TTideButton::DoKey(bool isCharacter, uint16_t& key, TShiftState shift) {
+  TTideGUI& gui = List().GUI();
+  const int32_t id = ID();
   TTideGUIComponent::DoKey(isCharacter, key, shift);
+  if (gui.Component(id) != this) return;  // the key handler destroyed the button
   if (!isCharacter && (key == platform::VK_RETURN || key == platform::VK_SPACE)) Click();
 }
 

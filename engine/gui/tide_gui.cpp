@@ -177,11 +177,11 @@ void TTideGUI::MouseButton(TMouseButton button, bool down, bool doubleClick) {
   if (doubleClick) {
     widget->DblClick();
   } else if (down) {
-    if (widget->OnMouseDown) widget->OnMouseDown(this, button, shift, x, y);
+    FireEvent(widget->OnMouseDown, this, button, shift, x, y);
   } else if (button == mbLeft && mouseState_.PressedID == mouseState_.HoverID) {
     widget->Click();
-  } else if (widget->OnMouseUp) {
-    widget->OnMouseUp(this, button, shift, x, y);
+  } else {
+    FireEvent(widget->OnMouseUp, this, button, shift, x, y);
   }
 }
 

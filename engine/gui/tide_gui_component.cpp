@@ -22,23 +22,23 @@ TTideGUIComponent::~TTideGUIComponent() { list_.GUI().Forget(this); }
 void TTideGUIComponent::BringToFront() { list_.MoveComponentToEnd(this); }
 
 void TTideGUIComponent::DblClick() {
-  if (OnDblClick) OnDblClick(this);
+  FireEvent(OnDblClick, this);
 }
 
 void TTideGUIComponent::MouseEnter() {
-  if (OnMouseEnter) OnMouseEnter(this);
+  FireEvent(OnMouseEnter, this);
 }
 
 void TTideGUIComponent::MouseLeave() {
-  if (OnMouseLeave) OnMouseLeave(this);
+  FireEvent(OnMouseLeave, this);
 }
 
 void TTideGUIComponent::Click() {
-  if (OnClick) OnClick(this);
+  FireEvent(OnClick, this);
 }
 
 void TTideGUIComponent::DoKey(bool /*isCharacter*/, uint16_t& key, TShiftState shift) {
-  if (OnKey) OnKey(this, key, shift);
+  FireEvent(OnKey, this, key, shift);
 }
 
 int TTideGUIComponent::CurrentState() const {

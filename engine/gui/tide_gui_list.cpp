@@ -34,12 +34,14 @@ void TTideGUIList::MoveComponentToEnd(TTideGUIComponent* widget) {
 
 void TTideGUIList::UpdateHover() {
   if (!Enabled || !Visible) return;
-  TMouseState& state = gui_.mouseState_;
-  const TMouseState& previous = gui_.prevMouseState_;
-  const uint64_t before = gui_.Destructions();
-  // Enter and leave handlers may destroy widgets or lists: the pass stops
-  // then, and the next mouse move starts afresh.
-  for (size_t i = 0; i < components_.size() && gui_.Destructions() == before; ++i) {
+  // Enter and leave handlers may destroy widgets or lists, this one included:
+  // the pass stops then, touching nothing of the list, and the next mouse
+  // move starts afresh.
+  TTideGUI& gui = gui_;
+  TMouseState& state = gui.mouseState_;
+  const TMouseState& previous = gui.prevMouseState_;
+  const uint64_t before = gui.Destructions();
+  for (size_t i = 0; gui.Destructions() == before && i < components_.size(); ++i) {
     TTideGUIComponent* w = components_[i].get();
     if (!w->Enabled || !w->Visible) continue;
     const bool inside = state.MouseX >= w->Left && state.MouseX <= w->Left + w->Width &&
@@ -47,7 +49,7 @@ void TTideGUIList::UpdateHover() {
     if (inside) {
       state.HoverID = w->ID();
       w->MouseOver();
-      if (gui_.Destructions() == before && previous.HoverID != w->ID()) w->MouseEnter();
+      if (gui.Destructions() == before && previous.HoverID != w->ID()) w->MouseEnter();
     } else if (previous.HoverID == w->ID()) {
       w->MouseLeave();
     }

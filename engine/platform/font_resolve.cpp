@@ -39,11 +39,18 @@ constexpr const char* kAliasRules = R"(<?xml version="1.0"?>
 std::mutex configMutex;
 FcConfig* config = nullptr;
 
-// The system's configuration with our rules added last, built once.
+void ReleaseGameFontConfig() {
+  if (config) FcConfigDestroy(config);
+  config = nullptr;
+}
+
+// The system's configuration with our rules added last, built once and given
+// back at exit (the library keeps memory of its own until then).
 FcConfig* GameFontConfig() {
   if (config) return config;
   config = FcInitLoadConfigAndFonts();
   if (!config) return nullptr;
+  std::atexit(ReleaseGameFontConfig);
   FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kAliasRules), FcTrue);
   return config;
 }
