@@ -14,6 +14,9 @@
 #include "tools/artgen/picture_table.h"
 #include "tools/artgen/png_encode.h"
 
+// Drawing text loads fontconfig, which keeps its configuration until exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace artgen {
 namespace {
 

@@ -49,7 +49,7 @@ void DrawExitQuestion(cairo_t* cr, int, int w, int h) {
 
 void DrawGameOver(cairo_t* cr, int, int w, int h) {
   FramedSheet(cr, 0, 0, w, h, 961);
-  SelectFace(cr, Face::Gothic, 76);
+  FitText(cr, Face::Brush, 76, "GAME OVER", w - 44);
   OutlinedText(cr, "GAME OVER", w / 2.0, 140, Align::Centre, palette::RedInk, palette::Ink, 1.5);
   // a sinking mast in the waves
   cairo_set_line_width(cr, 2);
@@ -90,7 +90,7 @@ void DrawSendQuestion(cairo_t* cr, int, int w, int h) {
 
 void DrawLevelComplete(cairo_t* cr, int, int w, int h) {
   FramedSheet(cr, 0, 0, w, h, 964);
-  SelectFace(cr, Face::Gothic, 54);
+  FitText(cr, Face::Brush, 54, "LEVEL COMPLETE!", w - 44);
   OutlinedText(cr, "LEVEL COMPLETE!", w / 2.0, 82, Align::Centre, palette::GoldLight, palette::Ink,
                2);
   Title(cr, "Well sailed, Captain!", w / 2.0, 130, 28);
@@ -98,7 +98,7 @@ void DrawLevelComplete(cairo_t* cr, int, int w, int h) {
 
 void DrawStageComplete(cairo_t* cr, int, int w, int h) {
   FramedSheet(cr, 0, 0, w, h, 965);
-  SelectFace(cr, Face::Gothic, 54);
+  FitText(cr, Face::Brush, 54, "STAGE COMPLETE!", w - 44);
   OutlinedText(cr, "STAGE COMPLETE!", w / 2.0, 64, Align::Centre, palette::GoldLight, palette::Ink,
                2);
   SelectFace(cr, Face::Brush, 24);

@@ -258,7 +258,7 @@ void DrawWorldMap(cairo_t* cr, int, int w, int h) {
   cairo_set_line_width(cr, 2);
   SetColor(cr, palette::Ink);
   cairo_stroke(cr);
-  SelectFace(cr, Face::Gothic, 30);
+  SelectFace(cr, Face::Brush, 30);
   Text(cr, "The Qorvane Seas", 480, 538, Align::Centre, palette::Ink);
   SelectFace(cr, Face::Brush, 13);
   Text(cr, "a chart of the voyage", 480, 557, Align::Centre, palette::Ink);
@@ -354,7 +354,7 @@ void DrawGameComplete(cairo_t* cr, int, int w, int h) {
   FillLit(cr, cx + 86, cy + 56, 18, 20, palette::Gold, 0.35);
 
   // texts in the top and bottom bands
-  SelectFace(cr, Face::Gothic, 78);
+  FitText(cr, Face::Brush, 78, "VICTORY!", w - 44);
   OutlinedText(cr, "VICTORY!", w / 2.0, 78, Align::Centre, palette::GoldLight, palette::WoodDark, 3);
   RoundedRect(cr, 40, 456, 720, 132, 14);
   SetColor(cr, palette::Parchment, 0.92);

@@ -26,8 +26,8 @@ void DrawMainBack(cairo_t* cr, int, int w, int h) {
   WoodPlanks(cr, 0, 0, w, 180, palette::WoodDark, 30, false, 901);
   cairo_rectangle(cr, 0, 176, w, 4);
   FillLit(cr, 0, 176, w, 4, palette::Gold, 0.3);
-  SelectFace(cr, Face::Gothic, 120);
-  OutlinedText(cr, "QORVANE", 500, 140, Align::Centre, palette::GoldLight, Hex(0x2a1808), 4);
+  FitText(cr, Face::Brush, 112, "QORVANE", 520);
+  OutlinedText(cr, "QORVANE", 500, 132, Align::Centre, palette::GoldLight, Hex(0x2a1808), 4);
   // left column: a ship under full sail, seen from above, on the dark sea
   WaterArea(cr, 0, 180, 240, h - 180, 902);
   cairo_rectangle(cr, 0, 180, 240, h - 180);
@@ -85,7 +85,7 @@ void DrawLogo(cairo_t* cr, int, int w, int) {
     cairo_fill(cr);
     cairo_restore(cr);
   }
-  SelectFace(cr, Face::Gothic, 92);
+  FitText(cr, Face::Brush, 84, "QORVANE", w - 16);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, 80, 0, 160);
   cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.93, 0.62);
   cairo_pattern_add_color_stop_rgb(g, 0.5, 0.9, 0.7, 0.25);

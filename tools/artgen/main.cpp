@@ -2,6 +2,8 @@
 //
 //   artgen --archive Data/data.oil [--sheet contact_sheet.png]
 //          [--table pictures.json] [--scenes DIR] [--show NAME:FILE.png ...]
+#include <cairo.h>
+
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -47,7 +49,20 @@ int Usage() {
 
 }  // namespace
 
+int Generate(int argc, char** argv);
+
+// fontconfig keeps its configuration until the process ends and cairo offers
+// no way to end it; leak checkers are told so (unused in normal builds).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 int main(int argc, char** argv) {
+  const int status = Generate(argc, argv);
+  // Hand back cairo's font caches, so leak checkers see a clean exit.
+  cairo_debug_reset_static_data();
+  return status;
+}
+
+int Generate(int argc, char** argv) {
   std::string archivePath, sheetPath, tablePath, scenesDir;
   std::vector<std::string> shows;
   for (int i = 1; i < argc; ++i) {

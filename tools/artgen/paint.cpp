@@ -349,7 +349,7 @@ void CompassRose(cairo_t* cr, double cx, double cy, double r, Rgb ink) {
     cairo_set_line_width(cr, 0.7);
     cairo_stroke(cr);
   }
-  SelectFace(cr, Face::Gothic, r * 0.38);
+  SelectFace(cr, Face::SerifBold, r * 0.3);
   Text(cr, "N", cx, cy - r - r * 0.08, Align::Centre, ink);
 }
 
