@@ -1,7 +1,21 @@
 #include "app/form.h"
 
-TForm1::TForm1(platform::AppLoop& loop, platform::Clock& clock, platform::Window* window)
-    : TideTimer1(loop, clock), GameTimer(loop, clock), AnimTimer(loop, clock), window_(window) {
+#include <exception>
+
+#include "app/config_file.h"
+#include "engine/audio/game_sound_setup.h"
+#include "engine/platform/font_face.h"  // complete type for the form's font
+#include "engine/platform/dialogs.h"
+#include "engine/platform/files.h"
+
+TForm1::TForm1(platform::AppLoop& loop, platform::Clock& clock, platform::Window* window,
+               const TFormOptions& options)
+    : Sound3D(clock, options.AudioOutput),
+      TideTimer1(loop, clock),
+      GameTimer(loop, clock),
+      AnimTimer(loop, clock),
+      window_(window),
+      options_(options) {
   // Component settings of the form's design.
   TideScreen1.Pool = plManaged;
   TideScreen1.ScaleX = TideScreen1.ScaleY = 1.0f;
@@ -12,6 +26,27 @@ TForm1::TForm1(platform::AppLoop& loop, platform::Clock& clock, platform::Window
   TideScreen1.ShowMouseCursor = false;
   TideScreen1.BackBufferAccess = false;
   TideScreen1.BBCount = 0;
+  // Components on the same form find the screen in the order they were put there.
+  TideImageList1.SetTideScreen(&TideScreen1);
+  TideFont1.SetTideScreen(&TideScreen1);
+  TideSprite1.DrawAreaX1 = TideSprite1.DrawAreaY1 = TideSprite1.DrawAreaX2 = TideSprite1.DrawAreaY2 = 0;
+  TideGUI1.SetAppLoop(&loop);
+  TideGUI1.SetClock(&clock);
+  TideGUI1.SetTideScreen(&TideScreen1);
+  TideGUI1.SetTideBitmapFont(&TideBitmapFont1);
+  TideBitmapFont1.SetTideScreen(&TideScreen1);
+  TideBitmapFont1.SetTideImageList(&TideImageList1);
+  TideBitmapFont1.SetTideImageIndex(0);
+  TideBitmapFont1.SetRed(255);
+  TideBitmapFont1.SetGreen(255);
+  TideBitmapFont1.SetBlue(255);
+  TideBitmapFont1.SetAlpha(255);
+  TideBitmapFont1.LineSpace = 10;
+  TideBitmapFont1.ScaleX = TideBitmapFont1.ScaleY = 1.0f;
+  TideBitmapFont1.Spacing = 0;
+  TideBitmapFont1.PositionMode = pmTopLeft;
+  SetUpGameMusic(TideMusic1);
+  SetUpGameSound(Sound3D);
   for (TTideTimer* timer : {&TideTimer1, &GameTimer, &AnimTimer}) {
     timer->SetTargetFPS(0);
     timer->SetMinFPS(10);
@@ -22,11 +57,15 @@ TForm1::TForm1(platform::AppLoop& loop, platform::Clock& clock, platform::Window
   TideTimer1.OnTimer = [this](TTideTimer&) { RunTimer(&TForm1::TideTimer1Timer); };
   GameTimer.OnTimer = [this](TTideTimer&) { RunTimer(&TForm1::GameTimerTimer); };
   AnimTimer.OnTimer = [](TTideTimer&) {};
+  ResetHighScores(HighScores);
 }
 
 TForm1::~TForm1() {
   TideTimer1.SetEnabled(false);
   GameTimer.SetEnabled(false);
+  // Widgets and sprites go before the pictures they show.
+  MenuGUI = nullptr;
+  KeyCursor = nullptr;
 }
 
 void TForm1::RunTimer(void (TForm1::*handler)()) {
@@ -44,22 +83,46 @@ void TForm1::FormCreate() {
   MusicOn = true;
   SoundOn = true;
   ExtraInfo.clear();
+  ResetHighScores(HighScores);
   for (int i = 1; i < 256; ++i) KeyHit[i] = false;
+  // The game cannot run without its pictures: a missing archive ends it here.
+  if (TideImageList1.ImageList().LoadFromFile("Data\\data.oil") ==
+      TImageListCollection::TLoadResult::FileError)
+    std::exit(1);
+  TideGUI1.Initialize();
   TideScreen1.SetWindow(window_);
   TideScreen1.Width = window_ ? window_->ClientWidth() : 800;
   TideScreen1.Height = window_ ? window_->ClientHeight() : 600;
   TideScreen1.Init();
+  TideImageList1.LoadTextures();
   Score = 0;
   TideScreen1.SetLinearFilter(true);
+  if (platform::FileExists("Config.cfg")) LoadConfig();
+  TideFont1.SetFont("Friday13", 30, TFontStyles{});
+  TideFont1.SetColor(MakeColor(255, 255, 255, 255));
   ScreenTicks = 0;
+  Sound3D.CreateAudioPaths();
 }
 
 void TForm1::FormShow() {
   TideTimer1.SetEnabled(true);
+  PlayModule("menumusic");
+  if (!MusicOn) StopModule("menumusic");
   EnterScreen(2);
 }
 
-void TForm1::FormDestroy() {}
+void TForm1::FormDestroy() {
+  for (const char* name : {"losemusic", "gamemusic", "menumusic"}) {
+    PlayModule(name);
+    if (TModListItem* module = Sound3D.ModList().Find(name)) {
+      try {
+        module->Unload();
+      } catch (const std::exception& e) {
+        platform::HandleException(e);
+      }
+    }
+  }
+}
 
 void TForm1::FormKeyDown(uint16_t key) { KeyHeld[key & 0xFF] = true; }
 
@@ -85,42 +148,67 @@ void TForm1::Close() {
   if (OnClose) OnClose();
 }
 
-void TForm1::TideTimer1Timer() {
-  switch (CurrentScreen) {
-    case 2: SplashFrame(); break;
-    default: break;
-  }
+TImageListItem* TForm1::Picture(const std::string& name) {
+  return TideImageList1.ImageList().FindRequired(name);
 }
 
-void TForm1::GameTimerTimer() {}
-
-void TForm1::SplashFrame() {
-  const int32_t t = ScreenTicks;
-  TideScreen1.Clear(0, 0, 0, 0);
-  TideScreen1.BeginScene();
-  TideScreen1.EndScene();
-  ScreenTicks = t + 1;
-  if (ScreenTicks == 650) {
-    LeaveScreen(2);
-    EnterScreen(3);
+namespace {
+// What the application does with an exception from a sound call: show it and
+// go on with the rest of the frame.
+template <class F>
+void Guarded(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    platform::HandleException(e);
   }
 }
+}  // namespace
 
-void TForm1::EnterScreen(uint8_t id) {
-  switch (id) {
-    case 2:
-      CurrentScreen = 2;
-      break;
-    case 3:
-      CurrentScreen = 3;
-      MenuIndex = 0;
-      KeyHit.fill(false);
-      Level = 1;
-      Score = 0;
-      Lives = 3;
-      break;
-    default: break;
-  }
+void TForm1::PlaySound(const std::string& name) {
+  if (TSoundListItem* sound = Sound3D.SoundList().Find(name)) Guarded([&] { sound->Play(); });
 }
 
-void TForm1::LeaveScreen(uint8_t) {}
+void TForm1::PlayModule(const std::string& name) {
+  if (TModListItem* module = Sound3D.ModList().Find(name)) Guarded([&] { module->Play(); });
+}
+
+void TForm1::StopModule(const std::string& name) {
+  if (TModListItem* module = Sound3D.ModList().Find(name)) Guarded([&] { module->Stop(); });
+}
+
+void TForm1::PlaySong(const std::string& name) {
+  if (TSongListItem* song = TideMusic1.Songs().Find(name)) Guarded([&] { song->Play(); });
+}
+
+void TForm1::ClickSound() {
+  if (SoundOn) PlaySong("check");
+}
+
+void TForm1::LoadConfig() {
+  const auto bytes = platform::ReadWholeFile("Config.cfg");
+  if (!bytes) return;
+  TConfigValues values;
+  values.HighScores = HighScores;
+  const TConfigRead read = ReadConfigText(std::string(bytes->begin(), bytes->end()), values);
+  if (read.FullScreen) {
+    FullScreenOn = true;
+    FullScreenActive = true;
+    TideScreen1.ToggleFullScreen();
+  }
+  if (read.MusicOff) MusicOn = false;
+  if (read.SoundOff) SoundOn = false;
+  ExtraInfo = values.ExtraInfo;
+  PlayerName = values.PlayerName;
+  HighScores = values.HighScores;
+}
+
+void TForm1::SaveConfig() {
+  TConfigValues values{FullScreenOn, MusicOn, SoundOn, ExtraInfo, PlayerName, HighScores};
+  const std::string text = ConfigFileText(values);
+  // The game keeps its two texts padded, as written.
+  ExtraInfo = values.ExtraInfo;
+  PlayerName = values.PlayerName;
+  if (!platform::WriteFileAtomically("Config.cfg", text))
+    platform::ShowMessageBox("Qorvane", "Cannot write Config.cfg.");
+}

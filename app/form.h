@@ -6,24 +6,52 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/high_scores.h"
+#include "engine/audio/tide_music.h"
+#include "engine/audio/tide_sound3d.h"
+#include "engine/graphics/tide_font.h"
+#include "engine/graphics/tide_image_list.h"
 #include "engine/graphics/tide_screen.h"
+#include "engine/gui/tide_bitmap_font.h"
+#include "engine/gui/tide_gui.h"
 #include "engine/platform/app_loop.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/messages.h"
 #include "engine/platform/window.h"
+#include "engine/sprite/tide_sprite.h"
 #include "engine/timing/tide_timer.h"
 #include "game/game_random.h"
 
+class TTideGUIList;
+class TTideButton;
+class TTideEdit;
+class TKeyCurs;
+class TSprite;
+
+struct TFormOptions {
+  TAudioOutput AudioOutput = TAudioOutput::Device;
+  std::string ServerUrl;  // base URL of the score server
+};
+
 class TForm1 {
  public:
-  TForm1(platform::AppLoop& loop, platform::Clock& clock, platform::Window* window);
+  TForm1(platform::AppLoop& loop, platform::Clock& clock, platform::Window* window,
+         const TFormOptions& options = {});
   ~TForm1();
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
   // Components, in the order the form owns them.
   TTideScreen TideScreen1;
+  TTideImageList TideImageList1;
+  TTideFont TideFont1;
+  TTideSprite TideSprite1;
+  TTideGUI TideGUI1;
+  TTideBitmapFont TideBitmapFont1;
+  TTideMusic TideMusic1;
+  TTideSound3D Sound3D;
   TTideTimer TideTimer1;
   TTideTimer GameTimer;
   TTideTimer AnimTimer;
@@ -44,9 +72,23 @@ class TForm1 {
   int32_t Score = 0;
   int32_t Lives = 0;
   int32_t Level = 0;
+  THighScoreTable HighScores;
+  bool SavedSoundOn = false, SavedMusicOn = false, SavedFullScreenOn = false;
+  std::string SavedExtraInfo;
+  int32_t CaretTicks = 0;
+  bool ScoreCountdown = false;
+  bool NameEntryActive = false;
+  bool HandOverToMenu = false;
+  std::array<TSprite*, 4> MapParts{};
 
   // Form fields of the menu screens.
+  TTideGUIList* MenuGUI = nullptr;
+  std::array<TTideButton*, 6> MenuButtons{};
+  // The OnClick handler of each keyboard position's button.
+  std::array<void (TForm1::*)(), 6> MenuHandlers{};
   int32_t MenuItemCount = 0;
+  TTideEdit* MenuEdit = nullptr;
+  TKeyCurs* KeyCursor = nullptr;
   bool EditActive = false;
   int32_t HelpPage = 0;
 
@@ -60,8 +102,56 @@ class TForm1 {
   void TideTimer1Timer();
   void GameTimerTimer();
 
+  // Screens (screens.cpp).
   void EnterScreen(uint8_t id);
   void LeaveScreen(uint8_t id);
+
+  // Settings file (settings.cpp).
+  void LoadConfig();
+  void SaveConfig();
+
+  // Button handlers (menu_handlers.cpp, dialog_frames.cpp).
+  void StartGameClick();
+  void OptionsClick();
+  void HighScoresClick();
+  void HelpClick();
+  void VisitClick();
+  void ExitClick();
+  void FullScreenSwitchClick();
+  void MusicSwitchClick();
+  void SoundSwitchClick();
+  void ApplyClick();
+  void CancelClick();
+  void HelpBackClick();
+  void HelpNextClick();
+  void HelpPrevClick();
+  void HighScoresBackClick();
+  void ClearScoresAskClick();
+  void WorldScoresClick();
+  void KeepScoresClick();
+  void ClearScoresClick();
+  void ExitYesClick();
+  void ExitNoClick();
+  void ResumeClick();
+  void QuitToMenuClick();
+  void SendScoreNoClick();
+  void SendScoreYesClick();
+  void DrawHighScores();
+
+  // Online services (online.cpp).
+  void SubmitScore();
+  void OpenURL(const std::string& url);
+
+  // Sound by name; a failing sound is shown and the game goes on.
+  void PlaySound(const std::string& name);
+  void PlayModule(const std::string& name);
+  void StopModule(const std::string& name);
+  void PlaySong(const std::string& name);
+  // The button click of the menus: the song "check" when sound is on.
+  void ClickSound();
+
+  // The picture of `name`; a missing one stops the game with a message.
+  TImageListItem* Picture(const std::string& name);
 
   // Random(n) of the game's one generator.
   int32_t Random(int32_t n) { return RandomGen.Random(n); }
@@ -74,10 +164,61 @@ class TForm1 {
   // Wraps every timer call (the run harness counts and feeds ticks here).
   std::function<void(const std::function<void()>&)> TickWrapper;
 
+  const TFormOptions& Options() const { return options_; }
+
+  // Button clicks from the mouse run once the GUI has finished with the
+  // message: a handler may free the very button that was clicked.
+  void RunDeferredClicks();
+
  private:
   void RunTimer(void (TForm1::*handler)());
+  // Menu frames (menu_frames.cpp).
   void SplashFrame();
+  void MenuFrame();
+  void OptionsFrame();
+  void NavigateCyclic(uint16_t plusKey, uint16_t minusKey, bool withSound);
+  void NavigateHelp();
+  void NavigateOptions();
+  bool TakeKey(uint16_t key);
+  void BeginFrame();
+  void EndFrame();
+  void DrawBackground();
+  void CaretBlink();
+  // Screen building blocks (screens.cpp).
+  void ClearLatches() { KeyHit.fill(false); }
+  void FreeAllSprites();
+  void FreeGUI();
+  void NewCursor();
+  TSprite* MakePicture(float x, float y, int32_t z, const std::string& image, const std::string& name,
+                       int32_t alpha);
+  void Settle() { TideSprite1.Move(0.00001f); }
+  void FreeByName(const std::string& name);
+  void WorldMapFrame();
+  void StageCompleteFrame();
+  void GameCompleteFrame();
+  // Widget builders (menu_builders.cpp).
+  void NewMenuGUI();
+  TTideButton* AddButton(int slot, const std::string& name, const std::string& image, int32_t left,
+                         int32_t top, int32_t p0, int32_t p3, void (TForm1::*onClick)());
+  void BuildMainMenu();
+  void BuildOptions();
+  void BuildHelp();
+  void BuildHighScores();
+  void BuildClearScores();
+  void BuildExitQuestion();
+  void BuildInGameExit();
+  void BuildNameEntry();
+  void ReimageSwitch(int slot, bool on);
+  void ShowHelpPage(int32_t page);
+  void RestoreOptions();
+  void ActivateMenuButton();
+  // Dialog frames (dialog_frames.cpp).
+  void InGameExitFrame();
+  void GameOverFrame();
+  void LeaveToMenu(bool submit);
 
   platform::Window* window_;
+  TFormOptions options_;
+  std::vector<void (TForm1::*)()> deferredClicks_;
   bool closed_ = false;
 };

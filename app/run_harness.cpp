@@ -5,6 +5,8 @@
 
 #include "app/form.h"
 #include "app/json_writer.h"
+#include "app/sprite_dump.h"
+#include "engine/gui/gui_dump.h"
 #include "engine/graphics/png_codec.h"
 
 RunHarness::RunHarness(const RunOptions& options, TForm1& form,
@@ -72,6 +74,30 @@ std::string RunHarness::DumpJson() const {
   j.Key("SoundOn").Value(f.SoundOn);
   j.Key("ExtraInfo").Value(f.ExtraInfo);
   j.Key("PlayerName").Value(f.PlayerName);
+  j.Key("SavedSoundOn").Value(f.SavedSoundOn);
+  j.Key("SavedMusicOn").Value(f.SavedMusicOn);
+  j.Key("SavedFullScreenOn").Value(f.SavedFullScreenOn);
+  j.Key("SavedExtraInfo").Value(f.SavedExtraInfo);
+  j.Key("CaretTicks").Value(f.CaretTicks);
+  j.Key("ScoreCountdown").Value(f.ScoreCountdown);
+  j.Key("NameEntryActive").Value(f.NameEntryActive);
+  j.Key("HandOverToMenu").Value(f.HandOverToMenu);
+  j.Key("FullScreenDevice").Value(f.TideScreen1.FullScreen);
+  j.Key("ScreenColor").Value(f.TideScreen1.Color());
+  j.Key("HighScores").BeginArray();
+  for (const auto& e : f.HighScores) {
+    j.BeginObject();
+    j.Key("Place").Value(e.Place);
+    j.Key("Name").Value(e.Name);
+    j.Key("Score").Value(e.Score);
+    j.EndObject();
+  }
+  j.EndArray();
+  j.Key("ModulesPlaying").BeginArray();
+  for (const char* name : {"menumusic", "gamemusic", "losemusic"})
+    if (const TModListItem* m = const_cast<TForm1&>(f).Sound3D.ModList().Find(name); m && m->IsPlaying())
+      j.Value(name);
+  j.EndArray();
   j.Key("Timer").Value(f.TideTimer1.Enabled() ? "menu" : f.GameTimer.Enabled() ? "game" : "none");
   j.Key("KeyHeld").BeginArray();
   for (int k = 0; k < 256; ++k)
@@ -81,6 +107,8 @@ std::string RunHarness::DumpJson() const {
   for (int k = 0; k < 256; ++k)
     if (f.KeyHit[k]) j.Value(int32_t(k));
   j.EndArray();
+  j.Key("sprites").Raw(DumpSpritesJson(f.TideSprite1));
+  j.Key("gui").Raw(DumpGUIJson(f.TideGUI1));
   j.EndObject();
   return j.Text();
 }

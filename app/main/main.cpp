@@ -56,12 +56,16 @@ int main(int argc, char** argv) {
 
   int exitCode = 0;
   {
-    auto form = std::make_unique<TForm1>(loop, *clock, &window);
+    TFormOptions formOptions;
+    formOptions.AudioOutput = options.Headless ? TAudioOutput::None : TAudioOutput::Device;
+    formOptions.ServerUrl = options.ServerUrl;
+    auto form = std::make_unique<TForm1>(loop, *clock, &window, formOptions);
     RunHarness harness(options, *form, [&loop](const platform::Message& m) { loop.Dispatch(m); },
                        [&form] { form->Close(); });
     form->TickWrapper = [&harness](const std::function<void()>& frame) { harness.Tick(frame); };
     form->OnClose = [&loop] { loop.Quit(); };
     loop.OnMessage = [&form](const platform::Message& m) { form->HandleMessage(m); };
+    loop.AfterMessage = [&form] { form->RunDeferredClicks(); };
     form->FormCreate();
     if (options.Seed) form->RandomGen.Seed(*options.Seed);
     form->FormShow();

@@ -79,8 +79,9 @@ uint8_t CodePointToWindows1252(uint32_t cp) {
 }
 
 void SdlAppLoop::Dispatch(const Message& message) {
-  if (const MessageHook& hook = GetMessageHook(); hook && hook(message)) return;
-  if (OnMessage) OnMessage(message);
+  const MessageHook& hook = GetMessageHook();
+  if (!(hook && hook(message)) && OnMessage) OnMessage(message);
+  if (AfterMessage) AfterMessage();
 }
 
 void SdlAppLoop::TranslateAndDispatch(const void* sdlEvent) {

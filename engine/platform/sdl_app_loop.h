@@ -20,6 +20,8 @@ class SdlAppLoop : public AppLoop {
 
   // Messages the hook did not swallow go here (the main form).
   std::function<void(const Message&)> OnMessage;
+  // Runs after every message, whoever took it.
+  std::function<void()> AfterMessage;
 
   // Fast runs: never wait, and move this clock on by one 120th of a second
   // before every idle call, so every idle call is exactly one tick.

@@ -1,0 +1,161 @@
+// The game timer's dialogs: the in-game exit question and the game-over
+// screen with its name entry and send-score question.
+#include "app/form.h"
+#include "app/key_cursor.h"
+#include "engine/graphics/image_list.h"
+#include "engine/gui/tide_button.h"
+#include "engine/gui/tide_edit.h"
+
+void TForm1::GameTimerTimer() {
+  // A send-score button clicked with the mouse has already changed the
+  // screen; the first game frame after it hands back to the menu timer.
+  if (HandOverToMenu && CurrentScreen != 13) {
+    HandOverToMenu = false;
+    GameTimer.SetEnabled(false);
+    TideTimer1.SetEnabled(true);
+    return;
+  }
+  switch (CurrentScreen) {
+    case 0: InGameExitFrame(); break;
+    case 13: GameOverFrame(); break;
+    case 16: WorldMapFrame(); break;
+    case 17: StageCompleteFrame(); break;
+    case 18: GameCompleteFrame(); break;
+    default: break;
+  }
+}
+
+void TForm1::InGameExitFrame() {
+  NavigateCyclic(platform::VK_RIGHT, platform::VK_LEFT, false);
+  if (KeyHit[platform::VK_RETURN]) {
+    if (MenuIndex >= 0 && MenuIndex < 6)
+      if (auto handler = MenuHandlers[size_t(MenuIndex)]) (this->*handler)();
+    KeyHit[platform::VK_RETURN] = false;
+    return;
+  }
+  if (TakeKey(platform::VK_ESCAPE)) {
+    LeaveScreen(0);
+    CurrentScreen = 12;
+    return;
+  }
+  if (KeyCursor) KeyCursor->DoMove(0.0001f);
+  BeginFrame();
+  TideSprite1.Draw();
+  TideGUI1.Draw();
+  if (KeyCursor) KeyCursor->Draw();
+  EndFrame();
+}
+
+void TForm1::ResumeClick() {
+  LeaveScreen(0);
+  ClickSound();
+  CurrentScreen = 12;
+}
+
+void TForm1::QuitToMenuClick() {
+  if (MusicOn) {
+    StopModule("gamemusic");
+    PlayModule("menumusic");
+  }
+  LeaveScreen(0);
+  LeaveScreen(12);
+  GameTimer.SetEnabled(false);
+  EnterScreen(3);
+  TideTimer1.SetEnabled(true);
+}
+
+namespace {
+void ShowPicture(TSprite* sprite, TImageListItem* picture) {
+  if (!sprite || !picture) return;
+  sprite->SetWidth(picture->ImageWidth);
+  sprite->SetHeight(picture->ImageHeight);
+  sprite->SetImage(picture);
+}
+}  // namespace
+
+void TForm1::GameOverFrame() {
+  // 1. The final score is shown for 200 frames before the name is asked.
+  if (ScoreCountdown && ScreenTicks >= 0 && ScreenTicks < 200) ++ScreenTicks;
+  if (ScreenTicks == 200 && ScoreCountdown) {
+    TImageListItem* picture = Picture("scr_youlose");
+    for (int32_t i = 0; i < TideSprite1.Count(); ++i)
+      if (TideSprite1.Items(i)->Name == "yourscoreis") ShowPicture(TideSprite1.Items(i), picture);
+    ScoreCountdown = false;
+    if (MenuEdit) {
+      MenuEdit->Visible = true;
+      MenuEdit->Click();
+    }
+    NameEntryActive = true;
+  }
+  const bool wasTyping = NameEntryActive, wasCounting = ScoreCountdown;
+  // 2. The name.
+  if (NameEntryActive && !ScoreCountdown && MenuEdit) {
+    MenuEdit->CaretPos = MenuEdit->GetTextLength() + 1;
+    CaretBlink();
+    if (TakeKey(platform::VK_BACK) && TideGUI1.FocusID() != MenuEdit->ID() && !MenuEdit->Text.empty())
+      MenuEdit->Text.pop_back();  // a focused field has taken the Backspace itself
+    if (KeyHit[platform::VK_RETURN] && !MenuEdit->Text.empty()) {
+      KeyHit[platform::VK_RETURN] = false;
+      NameEntryActive = false;
+      PlayerName = MenuEdit->Text;
+      MenuEdit->ReleaseFocus();
+      if (MenuButtons[0]) MenuButtons[0]->Visible = true;
+      if (MenuButtons[1]) MenuButtons[1]->Visible = true;
+      MenuEdit->Visible = false;
+      if (KeyCursor) KeyCursor->Visible = true;
+      TImageListItem* send = Picture("scr_send");
+      for (int32_t i = 0; i < TideSprite1.Count(); ++i)
+        if (TideSprite1.Items(i)->Name == "yourscoreis") {
+          ShowPicture(TideSprite1.Items(i), send);
+          break;
+        }
+    }
+  } else if (!wasTyping && !wasCounting) {
+    // 3. The send-score question.
+    NavigateCyclic(platform::VK_RIGHT, platform::VK_LEFT, false);
+    if (KeyHit[platform::VK_RETURN]) {
+      if (MenuIndex >= 0 && MenuIndex < 6)
+        if (auto handler = MenuHandlers[size_t(MenuIndex)]) (this->*handler)();
+      KeyHit[platform::VK_RETURN] = false;
+    }
+  }
+  // 4. Hand over to the menu timer, or draw.
+  if (HandOverToMenu) {
+    HandOverToMenu = false;
+    GameTimer.SetEnabled(false);
+    TideTimer1.SetEnabled(true);
+    return;
+  }
+  BeginFrame();
+  if (KeyCursor) KeyCursor->DoMove(0.0001f);
+  TideSprite1.Draw();
+  TideGUI1.Draw();
+  if (KeyCursor) KeyCursor->Draw();
+  if (NameEntryActive && !ScoreCountdown) {
+    const std::string text = std::to_string(Score);
+    const int32_t w = TideFont1.TextWidth(text);
+    if (Level < 13)
+      TideFont1.TextOut(255 - w / 2, 177, text);
+    else
+      TideFont1.TextOut(340 - w / 2, 202, text);
+  }
+  EndFrame();
+}
+
+void TForm1::LeaveToMenu(bool submit) {
+  if (MusicOn) {
+    StopModule("losemusic");
+    PlayModule("menumusic");
+  }
+  ClickSound();
+  LeaveScreen(13);
+  LeaveScreen(12);
+  const bool stored = StoreHighScore(HighScores, PlayerName, Score);
+  EnterScreen(stored ? 7 : 3);
+  HandOverToMenu = true;
+  if (submit) SubmitScore();
+}
+
+void TForm1::SendScoreNoClick() { LeaveToMenu(false); }
+
+void TForm1::SendScoreYesClick() { LeaveToMenu(true); }

@@ -1,0 +1,159 @@
+// What every menu button does.
+#include "app/form.h"
+#include "engine/gui/tide_edit.h"
+
+void TForm1::StartGameClick() {
+  ClearLatches();
+  LeaveScreen(3);
+  ClickSound();
+  if (MusicOn) {
+    StopModule("menumusic");
+    PlayModule("gamemusic");
+  }
+  Lives = 3;
+  Score = 0;
+  TideTimer1.SetEnabled(false);
+  GameTimer.SetEnabled(true);
+  EnterScreen(Level == 1 || Level == 4 || Level == 7 || Level == 10 ? 16 : 14);
+}
+
+void TForm1::OptionsClick() {
+  LeaveScreen(3);
+  ClickSound();
+  EnterScreen(6);
+}
+
+void TForm1::HighScoresClick() {
+  LeaveScreen(3);
+  ClickSound();
+  EnterScreen(7);
+}
+
+void TForm1::HelpClick() {
+  LeaveScreen(3);
+  ClickSound();
+  EnterScreen(5);
+}
+
+void TForm1::ExitClick() {
+  SaveConfig();
+  LeaveScreen(3);
+  ClickSound();
+  EnterScreen(9);
+}
+
+void TForm1::FullScreenSwitchClick() {
+  FullScreenOn = !FullScreenOn;
+  ClickSound();
+  ReimageSwitch(1, FullScreenOn);
+}
+
+void TForm1::MusicSwitchClick() {
+  MusicOn = !MusicOn;
+  if (MusicOn)
+    PlayModule("menumusic");
+  else
+    StopModule("menumusic");
+  ClickSound();
+  ReimageSwitch(2, MusicOn);
+}
+
+void TForm1::SoundSwitchClick() {
+  SoundOn = !SoundOn;
+  ClickSound();
+  ReimageSwitch(3, SoundOn);
+}
+
+void TForm1::ApplyClick() {
+  LeaveScreen(6);
+  if (FullScreenActive != FullScreenOn) TideScreen1.ToggleFullScreen();
+  ClickSound();
+  EnterScreen(3);
+  FullScreenActive = FullScreenOn;
+  SavedSoundOn = SoundOn;
+  SavedMusicOn = MusicOn;
+  SavedFullScreenOn = FullScreenOn;
+  SavedExtraInfo = ExtraInfo;
+}
+
+void TForm1::RestoreOptions() {
+  FullScreenOn = FullScreenActive;
+  SoundOn = SavedSoundOn;
+  if (SavedMusicOn != MusicOn) {
+    if (!SavedMusicOn && MusicOn) StopModule("menumusic");
+    if (SavedMusicOn && !MusicOn) PlayModule("menumusic");
+  }
+  MusicOn = SavedMusicOn;
+  FullScreenActive = SavedFullScreenOn;
+  ExtraInfo = SavedExtraInfo;
+}
+
+void TForm1::CancelClick() {
+  LeaveScreen(6);
+  ClickSound();
+  EnterScreen(3);
+  RestoreOptions();
+  SaveConfig();
+}
+
+void TForm1::HelpBackClick() {
+  LeaveScreen(5);
+  ClickSound();
+  EnterScreen(3);
+}
+
+void TForm1::HelpNextClick() {
+  if (HelpPage < 4) {
+    ShowHelpPage(HelpPage + 1);
+    ++HelpPage;
+  }
+}
+
+void TForm1::HelpPrevClick() {
+  if (HelpPage > 1) {
+    ShowHelpPage(HelpPage - 1);
+    --HelpPage;
+  }
+  ClickSound();
+}
+
+void TForm1::HighScoresBackClick() {
+  LeaveScreen(7);
+  ClickSound();
+  EnterScreen(3);
+}
+
+void TForm1::ClearScoresAskClick() { EnterScreen(8); }
+
+void TForm1::KeepScoresClick() {
+  LeaveScreen(8);
+  ClickSound();
+  EnterScreen(7);
+}
+
+void TForm1::ClearScoresClick() {
+  ResetHighScores(HighScores);
+  LeaveScreen(8);
+  ClickSound();
+  EnterScreen(7);
+}
+
+void TForm1::ExitYesClick() { Close(); }
+
+void TForm1::ExitNoClick() {
+  LeaveScreen(9);
+  ClickSound();
+  EnterScreen(3);
+}
+
+void TForm1::DrawHighScores() {
+  TideFont1.SetFont("Staccato222 BT", 16, TFontStyles{});
+  TideFont1.SetColor(MakeColor(10, 10, 10, 255));
+  for (int i = 1; i <= 10; ++i) {
+    const int32_t y = 251 + 20 * i;
+    const THighScoreEntry& e = HighScores[size_t(i - 1)];
+    TideFont1.TextOut(300 - TideFont1.TextWidth(e.Place) / 2, y, e.Place);
+    TideFont1.TextOut(480 - TideFont1.TextWidth(e.Name) / 2, y, e.Name);
+    TideFont1.TextOut(680 - TideFont1.TextWidth(e.Score) / 2, y, e.Score);
+  }
+}

@@ -1,0 +1,340 @@
+// Entering and leaving screens, and the timed screens of the world map, the
+// stage-complete map and the game-complete picture.
+#include "app/form.h"
+#include "app/key_cursor.h"
+#include "app/map_part.h"
+#include "app/menu_screen.h"
+#include "engine/graphics/image_list.h"
+#include "engine/gui/tide_button.h"
+#include "engine/gui/tide_edit.h"
+#include "engine/gui/tide_gui_list.h"
+
+void TForm1::FreeAllSprites() {
+  const int32_t n = TideSprite1.Count();
+  for (int32_t i = 0; i < n && TideSprite1.Count() > 0; ++i) TideSprite1.FreeSprite(TideSprite1.Items(0));
+  TideSprite1.Dead();
+  KeyCursor = nullptr;
+  MapParts.fill(nullptr);
+}
+
+void TForm1::FreeGUI() {
+  if (MenuGUI) TideGUI1.DestroyList(MenuGUI);
+  MenuGUI = nullptr;
+  // The widgets went with their list: nothing may point at them any more.
+  MenuButtons.fill(nullptr);
+  MenuEdit = nullptr;
+}
+
+void TForm1::NewCursor() { KeyCursor = TideSprite1.Make<TKeyCurs>(*this); }
+
+TSprite* TForm1::MakePicture(float x, float y, int32_t z, const std::string& image, const std::string& name,
+                             int32_t alpha) {
+  return TideSprite1.Make<TMenuScreen>(TideImageList1.ImageList(), x, y, z, image, name, alpha, true);
+}
+
+void TForm1::FreeByName(const std::string& name) {
+  const int32_t n = TideSprite1.Count();
+  for (int32_t i = 0; i < n && i < TideSprite1.Count(); ++i) {
+    TSprite* s = TideSprite1.Items(i);
+    if (s->Name != name) continue;
+    if (s == KeyCursor) KeyCursor = nullptr;
+    TideSprite1.FreeSprite(s);
+  }
+}
+
+void TForm1::EnterScreen(uint8_t id) {
+  switch (id) {
+    case 0:
+      ClearLatches();
+      CurrentScreen = 0;
+      BuildInGameExit();
+      NewCursor();
+      MakePicture(25, 75, 2000, "scr_exitgame", "menuexitgame", 255);
+      MenuIndex = 0;
+      Settle();
+      break;
+    case 2:
+      CurrentScreen = 2;
+      MakePicture(220, 170, 20, "logo", "logo", 0);
+      Settle();
+      break;
+    case 3:
+      CurrentScreen = 3;
+      NewCursor();
+      MenuIndex = 0;
+      Settle();
+      ClearLatches();
+      BuildMainMenu();
+      Level = 1;
+      Score = 0;
+      Lives = 3;
+      break;
+    case 5:
+      ClearLatches();
+      HelpPage = 1;
+      CurrentScreen = 5;
+      BuildHelp();
+      MakePicture(300, 200, 20, "scr_help", "scr_Help", 255);
+      NewCursor();
+      MenuIndex = 1;
+      Settle();
+      break;
+    case 6:
+      ClearLatches();
+      CurrentScreen = 6;
+      BuildOptions();
+      MakePicture(250, 220, 20, "scr_opt", "scrOptions", 255);
+      SavedSoundOn = SoundOn;
+      SavedMusicOn = MusicOn;
+      SavedFullScreenOn = FullScreenOn;
+      SavedExtraInfo = ExtraInfo;
+      NewCursor();
+      MenuIndex = 1;
+      EditActive = false;
+      Settle();
+      break;
+    case 7:
+      ClearLatches();
+      CurrentScreen = 7;
+      BuildHighScores();
+      MakePicture(260, 190, 20, "scr_hiscr", "scrHiscr", 255);
+      NewCursor();
+      MenuIndex = 0;
+      Settle();
+      break;
+    case 8:
+      ClearLatches();
+      CurrentScreen = 8;
+      FreeGUI();
+      BuildClearScores();
+      NewCursor();
+      Settle();
+      MakePicture(310, 284, 20, "scr_clearhiscr", "clearhiscr", 255);
+      break;
+    case 9:
+      ClearLatches();
+      CurrentScreen = 9;
+      BuildExitQuestion();
+      NewCursor();
+      MakePicture(310, 270, 20, "scr_ExitTheGame", "exitthegame", 255);
+      MenuIndex = 1;
+      Settle();
+      break;
+    case 13: {
+      ClearLatches();
+      if (MusicOn) {
+        StopModule("gamemusic");
+        PlayModule("losemusic");
+      }
+      while (!PlayerName.empty() && PlayerName.back() == '%') PlayerName.pop_back();
+      CurrentScreen = 13;
+      CaretTicks = 0;
+      BuildNameEntry();
+      NewCursor();
+      KeyCursor->Visible = false;
+      if (Level < 13) {
+        MakePicture(25, 75, 2000, "scr_gameover", "yourscoreis", 255);
+        MenuEdit->Visible = false;
+        ScoreCountdown = true;
+      } else {
+        MakePicture(110, 100, 2000, "scr_youlose", "yourscoreis", 255);
+        ScoreCountdown = false;
+        MenuEdit->Visible = true;
+        MenuEdit->Click();
+        NameEntryActive = true;
+      }
+      MenuIndex = 1;
+      HandOverToMenu = false;
+      Settle();
+      break;
+    }
+    case 15:
+      ClearLatches();
+      KeyHeld.fill(false);
+      CurrentScreen = 15;
+      if (SoundOn) PlaySound("stagecompl");
+      MakePicture(25, 75, 2000, "scr_levcompl", "levelcompl", 255);
+      ScreenTicks = 0;
+      break;
+    case 16: {
+      CurrentScreen = 16;
+      TideScreen1.SetRed(0);
+      TideScreen1.SetGreen(0);
+      TideScreen1.SetBlue(0);
+      struct Marker {
+        const char* Image;
+        const char* Name;
+        float X, Y;
+        int32_t Z;
+        int32_t AfterLevel;  // visible when Level > this
+      };
+      static constexpr Marker kMarkers[] = {
+          {"worldmap", "worldmap", 0, 0, 1, -1000}, {"way1", "way1", 87, 255, 2, 3},
+          {"way2", "way2", 300, 137, 2, 6},         {"way3", "way3", 654, 198, 2, 9},
+          {"ikes", "ikes1", 215, 380, 2, 3},        {"ikes", "ikes2", 180, 160, 2, 6},
+          {"ikes", "ikes2", 518, 115, 2, 9},
+      };
+      for (const Marker& m : kMarkers) MakePicture(m.X, m.Y, m.Z, m.Image, m.Name, 255)->Visible = Level > m.AfterLevel;
+      ScreenTicks = 0;
+      break;
+    }
+    case 17: {
+      // The collected map piece of the mega-fort goes first.
+      for (int32_t i = 0; i < TideSprite1.Count(); ++i) {
+        TSprite* s = TideSprite1.Items(i);
+        if (s->Name == "megafortminimap" && std::string(s->ClassName()) != "TMapPart") s->Dead();
+      }
+      TideSprite1.Dead();
+      CurrentScreen = 17;
+      MakePicture(25, 75, 2000, "scr_stagecompl", "levelcompl", 255);
+      static constexpr float kPlaces[4][2] = {{106, 257}, {222, 257}, {106, 371}, {222, 371}};
+      TImageListItem* minimap = Picture("minimap");
+      for (int i = 0; i < 4; ++i)
+        MapParts[size_t(i)] = TideSprite1.Make<TMapPart>(minimap, kPlaces[i][0], kPlaces[i][1], i);
+      const int shown = Level == 6 ? 1 : Level == 9 ? 2 : Level == 12 ? 3 : 0;
+      for (int i = 0; i < shown; ++i) MapParts[size_t(i)]->SetAlpha(255);
+      Settle();
+      if (SoundOn) PlaySound("levcompl");
+      ScreenTicks = 0;
+      ClearLatches();
+      break;
+    }
+    case 18:
+      ClearLatches();
+      CurrentScreen = 18;
+      MakePicture(0, 0, 10, "gamecompl", "gamecompl", 255);
+      ScreenTicks = 0;
+      break;
+    default:
+      break;  // screens of play (12, 14) come with the game itself
+  }
+}
+
+void TForm1::LeaveScreen(uint8_t id) {
+  switch (id) {
+    case 0:
+      if (KeyCursor) TideSprite1.FreeSprite(KeyCursor);
+      KeyCursor = nullptr;
+      FreeByName("menuexitgame");
+      TideSprite1.Dead();
+      FreeGUI();
+      break;
+    case 2:
+      FreeAllSprites();
+      break;
+    case 3:
+    case 5:
+    case 7:
+    case 9:
+      FreeGUI();
+      FreeAllSprites();
+      break;
+    case 6:
+      if (MenuEdit) {
+        ExtraInfo = MenuEdit->Text;
+        MenuEdit->ReleaseFocus();
+      }
+      SaveConfig();
+      FreeGUI();
+      FreeAllSprites();
+      break;
+    case 8:
+      FreeAllSprites();
+      FreeGUI();
+      break;
+    case 12:
+      while (TideSprite1.Count() > 0) TideSprite1.FreeSprite(TideSprite1.Items(0));
+      TideSprite1.Dead();
+      KeyCursor = nullptr;
+      MapParts.fill(nullptr);
+      break;
+    case 13:
+      FreeByName("yourscoreis");
+      if (KeyCursor) TideSprite1.FreeSprite(KeyCursor);
+      KeyCursor = nullptr;
+      FreeGUI();
+      break;
+    case 15:
+      for (;;) {
+        TSprite* found = nullptr;
+        for (int32_t i = 0; i < TideSprite1.Count() && !found; ++i)
+          if (TideSprite1.Items(i)->Name == "levelcompl") found = TideSprite1.Items(i);
+        if (!found) break;
+        found->Dead();
+        TideSprite1.Dead();
+      }
+      break;
+    case 16:
+      for (int32_t i = 0; i < TideSprite1.Count(); ++i) TideSprite1.Items(i)->Dead();
+      TideSprite1.Dead();
+      break;
+    case 17:
+      for (TSprite* part : MapParts)
+        if (part) part->Dead();
+      TideSprite1.Dead();
+      MapParts.fill(nullptr);
+      FreeByName("levelcompl");
+      ClearLatches();
+      break;
+    default:
+      break;
+  }
+}
+
+void TForm1::WorldMapFrame() {
+  TideScreen1.Clear(0, 0, 0, 0);
+  TideScreen1.BeginScene();
+  TideImageList1.BeginDraw();
+  TideSprite1.Dead();
+  TideSprite1.Draw();
+  TideSprite1.Move(1.0f);
+  TideImageList1.EndDraw();
+  TideScreen1.EndScene();
+  if (ScreenTicks >= 0 && ScreenTicks < 127) {
+    TideScreen1.SetRed(uint8_t(TideScreen1.Red() + 2));
+    TideScreen1.SetGreen(uint8_t(TideScreen1.Green() + 2));
+    TideScreen1.SetBlue(uint8_t(TideScreen1.Blue() + 2));
+    ++ScreenTicks;
+  } else if (ScreenTicks == 127) {
+    bool any = false;
+    for (bool hit : KeyHit) any = any || hit;
+    if (any) {
+      LeaveScreen(16);
+      EnterScreen(14);
+    }
+  }
+}
+
+void TForm1::StageCompleteFrame() {
+  TideSprite1.Move(0.00001f);
+  TideScreen1.Clear(0, 0, 0, 0);
+  TideScreen1.BeginScene();
+  TideImageList1.BeginDraw();
+  TideSprite1.Draw();
+  TideImageList1.EndDraw();
+  TideScreen1.EndScene();
+  if (ScreenTicks > 50 && ScreenTicks < 177) {
+    const int piece = Level == 3 ? 0 : Level == 6 ? 1 : Level == 9 ? 2 : Level == 12 ? 3 : -1;
+    if (piece >= 0 && MapParts[size_t(piece)]) MapParts[size_t(piece)]->SetAlpha(MapParts[size_t(piece)]->Alpha + 2);
+  }
+  ++ScreenTicks;
+  if (ScreenTicks == 450) {
+    const int32_t oldLevel = Level;
+    LeaveScreen(17);
+    LeaveScreen(12);
+    ++Level;
+    EnterScreen(oldLevel < 12 ? 16 : 18);
+  }
+}
+
+void TForm1::GameCompleteFrame() {
+  TideScreen1.Clear(0, 0, 0, 0);
+  TideScreen1.BeginScene();
+  TideImageList1.BeginDraw();
+  TideSprite1.Dead();
+  TideSprite1.Draw();
+  TideImageList1.EndDraw();
+  TideScreen1.EndScene();
+  ++ScreenTicks;
+  if (ScreenTicks > 550) EnterScreen(13);
+}
