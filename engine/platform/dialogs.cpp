@@ -22,6 +22,11 @@ void ShowMessageBox(const std::string& caption, const std::string& text) {
 void HandleException(const std::exception& e) { ShowMessageBox("Qorvane", e.what()); }
 
 bool OpenUrl(const std::string& url) {
+  if (g_headless) {
+    // Headless runs never start a browser: the address is only reported.
+    std::fprintf(stderr, "open %s\n", url.c_str());
+    return true;
+  }
 #if SDL_VERSION_ATLEAST(2, 0, 14)
   return SDL_OpenURL(url.c_str()) == 0;
 #else
