@@ -52,7 +52,9 @@ class SceneRandom {
 // through its animation.
 class TDrifter : public TSprite {
  public:
-  TDrifter(TTideSprite* engine, float speed) : TSprite(engine), speed_(speed) {}
+  TDrifter(TTideSprite* engine, float speed, int64_t* touches)
+      : TSprite(engine), speed_(speed), touches_(touches) {}
+  void DoCollision(TSprite*, int32_t, int32_t) override { ++*touches_; }
   void DoMove(float MoveCount) override {
     float y = Y + speed_ * MoveCount;
     if (y > 600) y -= 700;
@@ -66,11 +68,13 @@ class TDrifter : public TSprite {
 
  private:
   float speed_;
+  int64_t* touches_;
 };
 
 struct Scene {
   std::vector<std::unique_ptr<TImageListItem>> images;
   TTideSprite engine;
+  int64_t touches = 0;  // DoCollision calls
 };
 
 // Bullets, birds, cannons, explosions and ships over the 565 x 600 playfield.
@@ -80,7 +84,7 @@ std::unique_ptr<Scene> MakeScene(int count) {
   for (const auto& size : sizes) scene->images.push_back(MakeEllipseImage(size[0], size[1], 4));
   SceneRandom random;
   for (int i = 0; i < count; ++i) {
-    TDrifter* s = scene->engine.Make<TDrifter>(1.0f + random.Next(4));
+    TDrifter* s = scene->engine.Make<TDrifter>(1.0f + random.Next(4), &scene->touches);
     s->SetImage(scene->images[random.Next(6)].get());
     s->SetX(static_cast<float>(random.Next(565)) - 20.0f);
     s->SetY(static_cast<float>(random.Next(700)) - 100.0f);
@@ -97,6 +101,9 @@ void BM_CollisionPass(benchmark::State& state) {
   auto scene = MakeScene(static_cast<int>(state.range(0)));
   for (auto _ : state) scene->engine.Collision();
   state.SetItemsProcessed(state.iterations() * state.range(0) * (state.range(0) - 1) / 2);
+  // How many pairs touch in one pass (each touch calls two handlers).
+  state.counters["touching_pairs"] =
+      static_cast<double>(scene->touches) / 2.0 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CollisionPass)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

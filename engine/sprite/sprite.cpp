@@ -6,17 +6,6 @@
 #include "engine/sprite/pixel_collision.h"
 #include "engine/sprite/tide_sprite.h"
 
-bool IntersectRect(const TRect& a, const TRect& b, TRect* out) {
-  const int32_t left = a.Left > b.Left ? a.Left : b.Left;
-  const int32_t right = a.Right < b.Right ? a.Right : b.Right;
-  if (left >= right) return false;
-  const int32_t top = a.Top > b.Top ? a.Top : b.Top;
-  const int32_t bottom = a.Bottom < b.Bottom ? a.Bottom : b.Bottom;
-  if (top >= bottom) return false;
-  *out = TRect{left, top, right, bottom};
-  return true;
-}
-
 TSprite::TSprite(TTideSprite* engine) : Engine(engine) { Engine->AddSprite(this); }
 
 TSprite::~TSprite() {
@@ -184,10 +173,7 @@ void TSprite::Assign(const TSprite& Source) {
   ScreenFixed = Source.ScreenFixed;
 }
 
-void TSprite::Collision(TSprite* Other) {
-  if (!Collisioned || !Other->Collisioned || Deaded || Other->Deaded) return;
-  TRect overlap;
-  if (!IntersectRect(CollisionRect, Other->CollisionRect, &overlap)) return;
+void TSprite::Touch(TSprite* Other, const TRect& overlap) {
   if ((PixelCheck && Other->PixelCheck) || PixelCheckOnly || Other->PixelCheckOnly) {
     TPixelHit hit;
     if (!PixelCollide(*this, *Other, overlap, &hit)) return;

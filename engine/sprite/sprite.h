@@ -18,7 +18,17 @@ class TTideSprite;
 
 // The overlap of two rectangles; false when they do not overlap (rectangles
 // that only share an edge do not overlap).
-bool IntersectRect(const TRect& a, const TRect& b, TRect* out);
+inline bool IntersectRect(const TRect& a, const TRect& b, TRect* out) {
+  const int32_t left = a.Left > b.Left ? a.Left : b.Left;
+  const int32_t right = a.Right < b.Right ? a.Right : b.Right;
+  const int32_t top = a.Top > b.Top ? a.Top : b.Top;
+  const int32_t bottom = a.Bottom < b.Bottom ? a.Bottom : b.Bottom;
+  // One test for both axes: in a crowded scene most pairs overlap on one axis
+  // but not the other, and a single rarely taken branch predicts well.
+  if ((left >= right) | (top >= bottom)) return false;
+  *out = TRect{left, top, right, bottom};
+  return true;
+}
 
 class TSprite {
  public:
@@ -51,7 +61,14 @@ class TSprite {
   virtual void SetHeight(int32_t Value);
   virtual void Assign(const TSprite& Source);
   // Tests this sprite against Other and calls both handlers when they touch.
-  virtual void Collision(TSprite* Other);
+  // Not virtual: the collision pass runs it for every pair, and the cheap
+  // rejections must stay inline.
+  void Collision(TSprite* Other) {
+    if (!Collisioned || !Other->Collisioned || Deaded || Other->Deaded) return;
+    TRect overlap;
+    if (!IntersectRect(CollisionRect, Other->CollisionRect, &overlap)) return;
+    Touch(Other, overlap);
+  }
   // Queues the sprite for the engine's Dead pass (once).
   virtual void Dead();
   virtual void Draw();
@@ -65,6 +82,12 @@ class TSprite {
   bool Freed() const { return freed_; }
 
   TTideSprite* Engine;
+  // What the collision pass reads for every pair, side by side in memory.
+  bool Collisioned = false;
+  bool PixelCheck = false;
+  bool PixelCheckOnly = false;
+  bool Deaded = false;  // already on the engine's DeadList
+  TRect CollisionRect;
   std::string Name;
   float X = 0, Y = 0;
   float X2 = 10, Y2 = 0;
@@ -82,20 +105,17 @@ class TSprite {
   float RotCenterX = 0, RotCenterY = 0;
   uint32_t Color1 = 0xFFFFFFFF, Color2 = 0xFFFFFFFF, Color3 = 0xFFFFFFFF, Color4 = 0xFFFFFFFF;
   int32_t Red = 255, Green = 255, Blue = 255, Alpha = 255;
-  bool Collisioned = false;
-  bool PixelCheck = false;
-  bool PixelCheckOnly = false;
   float Angle = 0;
   TImageListItem* Image = nullptr;
   float ScaleX = 1.0f, ScaleY = 1.0f;
   float DrawOffsetX = 0, DrawOffsetY = 0;
   int32_t Width = 10, Height = 10;
-  TRect CollisionRect;
-  bool Deaded = false;
 
  private:
   friend class TTideSprite;
   void RebuildColor();
+  // The rest of Collision, for a pair whose rectangles overlap.
+  void Touch(TSprite* Other, const TRect& overlap);
 
   bool freed_ = false;
   // Where the engine keeps this sprite's owner; -1 while not owned.

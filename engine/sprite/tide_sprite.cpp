@@ -101,16 +101,35 @@ void TTideSprite::Collision() {
   const int32_t n = Count();
   for (int32_t i = 0; i < n; ++i) {
     const int32_t bound = Count();
-    for (int32_t j = i + 1; j < bound; ++j) {
-      // A handler may have shortened the list (sprites freed through the Dead
-      // pass or a screen change); the pairs past its end no longer exist, and
-      // only a handler, which needs a pair, could bring them back.
+    int32_t j = i + 1;
+    while (j < bound) {
+      // Only a handler can change the list or the sprites, so everything is
+      // read afresh here, after each handler, and kept in registers while the
+      // inner loop below looks for the next touching pair.
       const int32_t count = Count();
+      // A handler may have shortened the list (sprites freed through the Dead
+      // pass or a screen change); pairs past its end no longer exist.
       if (i >= count) return;
       if (j >= count) break;
-      TSprite* a = spriteList_[i];
-      TSprite* b = spriteList_[j];
-      if (a->Collisioned && b->Collisioned) a->Collision(b);
+      TSprite* const* items = spriteList_.data();
+      const TSprite* a = items[i];
+      // Item i makes no pair with anyone while it takes no part or is dead.
+      if (!a->Collisioned || a->Deaded) break;
+      const TRect rectA = a->CollisionRect;
+      const int32_t stop = bound < count ? bound : count;
+      TRect overlap;
+      int32_t hit = -1;
+      for (; j < stop; ++j) {
+        const TSprite* b = items[j];
+        if (b->Collisioned && !b->Deaded && IntersectRect(rectA, b->CollisionRect, &overlap)) {
+          hit = j;
+          break;
+        }
+      }
+      if (hit < 0) break;
+      ++j;
+      // What a->Collision(b) does once the cheap tests have passed.
+      items[i]->Touch(items[hit], overlap);
     }
   }
 }
