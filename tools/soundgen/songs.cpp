@@ -1,5 +1,6 @@
 #include "tools/soundgen/songs.h"
 
+#include <initializer_list>
 #include <sstream>
 #include <utility>
 #include <string>
@@ -49,6 +50,11 @@ void ForEachChord(const std::vector<std::vector<TChord>>& bars, int rowsPerBar, 
     for (const TChord& chord : bars[b]) function(chord, static_cast<int>(b) * rowsPerBar + chord.StartRow);
 }
 
+// Places instruments left (0) to right (255) of the centre (128), the echo of the tune apart from it.
+void SpreadAcross(TXmSong& song, std::initializer_list<std::pair<int, int>> panning) {
+  for (const auto& [instrument, pan] : panning) song.Instruments.at(static_cast<size_t>(instrument - 1)).Panning = static_cast<uint8_t>(pan);
+}
+
 TXmSong NewSong(const char* name, int speed, int bpm) {
   TXmSong song;
   song.Name = name;
@@ -77,7 +83,7 @@ void AddSections(TXmSong& song, TComposer& composer, const std::vector<TSection>
 
 // ---- The menu: a sea song in 6/8, one row an eighth note.
 namespace menu {
-enum { kFlute = 1, kReed, kHarp, kLowBass, kStrings, kKickDrum, kShaker, kRim };
+enum { kFlute = 1, kReed, kHarp, kLowBass, kStrings, kKickDrum, kShaker, kRim, kFluteEcho };
 constexpr int kRowsPerBar = 6;
 
 const char* const kTuneA =
@@ -95,7 +101,7 @@ const char* const kTuneOutro =
 void Arrange(TComposer& c, int p, const TSection& s, const std::vector<std::vector<TChord>>& bars) {
   const int lead = (s.Parts & kAltLead) ? kReed : kFlute;
   if (s.Parts & kWithLead) c.Melody(p, kLead, ParseMelody(s.Melody, kRowsPerBar), lead, 46);
-  if (s.Parts & kWithEcho) c.Melody(p, kEcho, ParseMelody(s.Melody, kRowsPerBar), kFlute, 18, 3);
+  if (s.Parts & kWithEcho) c.Melody(p, kEcho, ParseMelody(s.Melody, kRowsPerBar), kFluteEcho, 18, 3);
   if (s.Parts & kWithPad) c.HeldChords(p, kPad, 3, bars, kStrings, 16, NoteNumber("A3"), NoteNumber("B4"));
   if (s.Parts & kWithArp)
     c.BrokenChords(p, kArp, bars, {0, 2, 3, 4, 5, 4}, 1, kHarp, 38, NoteNumber("G2"), NoteNumber("D6"));
@@ -121,7 +127,7 @@ void Arrange(TComposer& c, int p, const TSection& s, const std::vector<std::vect
 
 // ---- The sea battle: brisk 4/4 in A minor, one row a sixteenth note.
 namespace play {
-enum { kBrass = 1, kLowBass, kStrings, kHarp, kKickDrum, kSnareDrum, kHiHat, kCrash };
+enum { kBrass = 1, kLowBass, kStrings, kHarp, kKickDrum, kSnareDrum, kHiHat, kCrash, kBrassEcho };
 constexpr int kRowsPerBar = 16;
 
 const char* const kTuneA1 =
@@ -139,7 +145,7 @@ const char* const kTuneC2 =
 
 void Arrange(TComposer& c, int p, const TSection& s, const std::vector<std::vector<TChord>>& bars) {
   if (s.Parts & kWithLead) c.Melody(p, kLead, ParseMelody(s.Melody, kRowsPerBar), kBrass, 52);
-  if (s.Parts & kWithEcho) c.Melody(p, kEcho, ParseMelody(s.Melody, kRowsPerBar), kBrass, 18, 3);
+  if (s.Parts & kWithEcho) c.Melody(p, kEcho, ParseMelody(s.Melody, kRowsPerBar), kBrassEcho, 18, 3);
   if (s.Parts & kWithPad) c.HeldChords(p, kPad, 3, bars, kStrings, 18, NoteNumber("A3"), NoteNumber("C5"));
   if (s.Parts & kWithArp)
     c.BrokenChords(p, kArp, bars, {0, 1, 2, 3, 4, 3, 2, 1}, 1, kHarp, 22, NoteNumber("A3"), NoteNumber("E6"));
@@ -175,7 +181,7 @@ void Arrange(TComposer& c, int p, const TSection& s, const std::vector<std::vect
 
 // ---- Game over: slow 4/4 in D minor, one row a sixteenth note.
 namespace lose {
-enum { kFlute = 1, kReed, kPiano, kLowBass, kStrings, kTimpani };
+enum { kFlute = 1, kReed, kPiano, kLowBass, kStrings, kTimpani, kFluteEcho };
 constexpr int kRowsPerBar = 16;
 
 const char* const kTune1 = "D5:4 F5:4 A5:6 G5:2 | F5:8 D5:8 | G5:4 Bb5:4 A5:4 G5:4 | E5:8 C#5:8";
@@ -187,7 +193,7 @@ const char* const kTune5 = "F5:8 D5:8 | G5:8 Bb4:8 | A4:8 C#5:8 | D5:14 -:2";
 void Arrange(TComposer& c, int p, const TSection& s, const std::vector<std::vector<TChord>>& bars) {
   const int lead = (s.Parts & kAltLead) ? kReed : kFlute;
   if (s.Parts & kWithLead) c.Melody(p, kLead, ParseMelody(s.Melody, kRowsPerBar), lead, 44);
-  if (s.Parts & kWithEcho) c.Melody(p, kEcho, ParseMelody(s.Melody, kRowsPerBar), kFlute, 16, 6);
+  if (s.Parts & kWithEcho) c.Melody(p, kEcho, ParseMelody(s.Melody, kRowsPerBar), kFluteEcho, 16, 6);
   if (s.Parts & kWithPad) c.HeldChords(p, kPad, 3, bars, kStrings, 20, NoteNumber("A3"), NoteNumber("Bb4"));
   if (s.Parts & kWithArp)
     c.BrokenChords(p, kArp, bars, {0, 2, 3, 4, 5, 4, 3, 2}, 2, kPiano, 28, NoteNumber("A2"), NoteNumber("D6"));
@@ -209,6 +215,8 @@ TXmSong ComposeMenuSong() {
   TXmSong song = NewSong("Fair Wind", 6, 78);
   song.Instruments = {MakeFlute(), MakeReed(), MakeHarp(), MakeBass(false), MakeStrings(), MakeKick(), MakeShaker(), MakeSnare()};
   song.Instruments[kRim - 1].Volume = 40;
+  song.Instruments.push_back(song.Instruments[kFlute - 1]);
+  SpreadAcross(song, {{kFlute, 112}, {kReed, 112}, {kHarp, 92}, {kStrings, 152}, {kShaker, 172}, {kRim, 108}, {kFluteEcho, 192}});
   TComposer composer(song, kRowsPerBar);
   const unsigned band = kWithBass | kWithPad | kWithArp;
   AddSections(song, composer,
@@ -231,6 +239,8 @@ TXmSong ComposePlaySong() {
   using namespace play;
   TXmSong song = NewSong("Broadside", 6, 150);
   song.Instruments = {MakeBrassLead(), MakeBass(true), MakeStrings(), MakeHarp(), MakeKick(), MakeSnare(), MakeHiHat(), MakeCrash()};
+  song.Instruments.push_back(song.Instruments[kBrass - 1]);
+  SpreadAcross(song, {{kBrass, 116}, {kStrings, 144}, {kHarp, 88}, {kSnareDrum, 120}, {kHiHat, 168}, {kCrash, 150}, {kBrassEcho, 196}});
   TComposer composer(song, kRowsPerBar);
   const unsigned band = kWithBass | kWithPad | kWithDrums;
   AddSections(song, composer,
@@ -254,6 +264,8 @@ TXmSong ComposeGameOverSong() {
   using namespace lose;
   TXmSong song = NewSong("Lost at Sea", 6, 66);
   song.Instruments = {MakeFlute(), MakeReed(), MakePiano(), MakeBass(false), MakeStrings(), MakeTimpani()};
+  song.Instruments.push_back(song.Instruments[kFlute - 1]);
+  SpreadAcross(song, {{kFlute, 116}, {kReed, 116}, {kPiano, 100}, {kStrings, 152}, {kFluteEcho, 190}});
   TComposer composer(song, kRowsPerBar);
   const unsigned band = kWithBass | kWithPad | kWithArp;
   AddSections(song, composer,
