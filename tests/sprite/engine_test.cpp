@@ -174,3 +174,83 @@ TEST(CollisionPass, SwitchingTheWholeScreenFromAHandlerTouchesNoFreedSprite) {
 }
 
 }  // namespace
+
+namespace {
+
+// A crowd whose handlers create, free and kill sprites at random (from a
+// fixed seed), the screen switch included. No handler may ever see a freed
+// sprite, and every sprite made is freed exactly once.
+class TRowdy : public TSprite {
+ public:
+  TRowdy(TTideSprite* engine, uint32_t* seed, int* made, int* freed, int32_t z)
+      : TSprite(engine), seed_(seed), made_(made), freed_(freed) {
+    ++*made_;
+    SetZ(z);
+    Collisioned = true;
+    SetWidth(8 + static_cast<int32_t>(Next(24)));
+    SetHeight(8 + static_cast<int32_t>(Next(24)));
+    SetX(static_cast<float>(Next(60)));
+    SetY(static_cast<float>(Next(60)));
+  }
+  ~TRowdy() override { ++*freed_; }
+
+  void DoMove(float) override {
+    EXPECT_FALSE(Freed());
+    SetX(static_cast<float>(Next(60)));
+    if (Next(50) == 0) Free();
+    else if (Next(20) == 0) Spawn();
+  }
+  void DoCollision(TSprite* other, int32_t, int32_t) override {
+    ASSERT_FALSE(Freed());
+    ASSERT_FALSE(other->Freed());
+    const uint32_t roll = Next(1000);
+    if (roll < 50) {
+      Spawn();
+    } else if (roll < 70) {
+      other->Free();
+    } else if (roll < 90) {
+      Dead();
+    } else if (roll < 100) {
+      Engine->Dead();
+    } else if (roll < 102) {
+      const int32_t n = Engine->Count();  // the whole screen goes
+      for (int32_t i = 0; i < n; ++i) Engine->Items(0)->Free();
+      for (int i = 0; i < 30; ++i) Spawn();
+    }
+    SetAlpha(static_cast<int32_t>(roll));  // this sprite may be freed by now
+  }
+
+ private:
+  uint32_t Next(uint32_t n) {
+    *seed_ = *seed_ * 1664525u + 1013904223u;
+    return (*seed_ >> 8) % n;
+  }
+  void Spawn() { Engine->Make<TRowdy>(seed_, made_, freed_, static_cast<int32_t>(Next(5))); }
+
+  uint32_t* seed_;
+  int* made_;
+  int* freed_;
+};
+
+TEST(CollisionPass, HandlersThatCreateAndFreeAtRandomNeverSeeAFreedSprite) {
+  int everMade = 0;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    uint32_t random = seed;
+    int made = 0, freed = 0;
+    {
+      TTideSprite engine;
+      for (int i = 0; i < 40; ++i) engine.Make<TRowdy>(&random, &made, &freed, i % 5);
+      for (int frame = 0; frame < 20 && engine.Count() < 2000; ++frame) {
+        engine.Dead();
+        engine.Collision();
+        engine.Move(1.0f);
+        EXPECT_EQ(made - freed, engine.Count()) << "seed " << seed;
+      }
+    }
+    EXPECT_EQ(made, freed) << "seed " << seed;
+    everMade += made;
+  }
+  EXPECT_GT(everMade, 40 * 300);  // the handlers really did create sprites
+}
+
+}  // namespace
