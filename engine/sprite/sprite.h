@@ -46,8 +46,8 @@ class TSprite {
   // sprite's CollisionRect top-left when the pixel test found it, else 0, 0.
   virtual void DoCollision(TSprite* Other, int32_t HitX, int32_t HitY);
 
-  virtual void GetPatternRect(TRect* rect);
   virtual void SetName(const std::string& Value);
+  // The colour components rebuild all four corner colours.
   virtual void SetRed(int32_t Value);
   virtual void SetGreen(int32_t Value);
   virtual void SetBlue(int32_t Value);
@@ -59,19 +59,23 @@ class TSprite {
   virtual void SetImage(TImageListItem* Item);
   virtual void SetWidth(int32_t Value);
   virtual void SetHeight(int32_t Value);
+  // Queues the sprite for the engine's Dead pass (once).
+  virtual void Dead();
+  virtual void Draw();
   virtual void Assign(const TSprite& Source);
+  // The current pattern's rectangle in the picture; brings PatternIndex back
+  // into range and keeps the clamped value.
+  virtual void GetPatternRect(TRect* rect);
+
   // Tests this sprite against Other and calls both handlers when they touch.
-  // Not virtual: the collision pass runs it for every pair, and the cheap
-  // rejections must stay inline.
+  // Not virtual: the engine's collision pass makes the same cheap tests
+  // inline for every pair and relies on them being exactly these.
   void Collision(TSprite* Other) {
     if (!Collisioned || !Other->Collisioned || Deaded || Other->Deaded) return;
     TRect overlap;
     if (!IntersectRect(CollisionRect, Other->CollisionRect, &overlap)) return;
     Touch(Other, overlap);
   }
-  // Queues the sprite for the engine's Dead pass (once).
-  virtual void Dead();
-  virtual void Draw();
 
   // All four corner colours at once.
   void SetColor(uint32_t Color);
