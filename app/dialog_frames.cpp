@@ -92,8 +92,7 @@ void TForm1::GameOverFrame() {
   if (NameEntryActive && !ScoreCountdown && MenuEdit) {
     MenuEdit->CaretPos = MenuEdit->GetTextLength() + 1;
     CaretBlink();
-    if (TakeKey(platform::VK_BACK) && TideGUI1.FocusID() != MenuEdit->ID() && !MenuEdit->Text.empty())
-      MenuEdit->Text.pop_back();  // a focused field has taken the Backspace itself
+    if (TakeKey(platform::VK_BACK) && !MenuEdit->Text.empty()) MenuEdit->Text.pop_back();
     if (KeyHit[platform::VK_RETURN] && !MenuEdit->Text.empty()) {
       KeyHit[platform::VK_RETURN] = false;
       NameEntryActive = false;

@@ -200,11 +200,9 @@ void TForm1::OptionsFrame() {
     MenuEdit->CaretPos = MenuEdit->GetTextLength() + 1;  // typing always appends
   }
   CaretBlink();
-  if (TakeKey(platform::VK_BACK) && MenuEdit && TideGUI1.FocusID() != MenuEdit->ID() &&
-      !MenuEdit->Text.empty()) {
-    // A focused field has taken the Backspace as a typed character already.
-    MenuEdit->Text.pop_back();
-  }
+  // The field's own Backspace finds the caret past the end and deletes nothing:
+  // this is what takes the last character, focused or not.
+  if (TakeKey(platform::VK_BACK) && MenuEdit && !MenuEdit->Text.empty()) MenuEdit->Text.pop_back();
   if (TakeKey(platform::VK_ESCAPE)) {
     if (SoundOn) PlaySound("check2");
     LeaveScreen(6);

@@ -15,8 +15,17 @@ RunHarness::RunHarness(const RunOptions& options, TForm1& form,
 
 void RunHarness::Tick(const std::function<void()>& frame) {
   ++tick_;
-  while (nextEvent_ < options_.Script.size() && options_.Script[nextEvent_].Tick <= tick_)
-    deliver_(options_.Script[nextEvent_++].Message);
+  while (nextEvent_ < options_.Script.size() && options_.Script[nextEvent_].Tick <= tick_) {
+    const platform::Message& m = options_.Script[nextEvent_++].Message;
+    deliver_(m);
+    // A scripted key types what the real keyboard would type with it.
+    if (const uint8_t typed = platform::TypedControlCharacter(m.Key); typed && m.Kind == platform::MessageKind::KeyDown) {
+      platform::Message c = m;
+      c.Kind = platform::MessageKind::Char;
+      c.Char = typed;
+      deliver_(c);
+    }
+  }
   frame();
   for (const auto& s : options_.Screenshots)
     if (s.Tick == tick_) Screenshot(s.Path);

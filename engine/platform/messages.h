@@ -52,4 +52,10 @@ struct Message {
   uint32_t TimeMs = 0;  // platform millisecond clock when the message was made
 };
 
+// The character a key-down also types, as the desktop does for these keys; 0
+// for the rest (their characters come as text input).
+inline uint8_t TypedControlCharacter(uint16_t key) {
+  return key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE ? uint8_t(key) : 0;
+}
+
 }  // namespace platform

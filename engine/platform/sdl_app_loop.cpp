@@ -100,12 +100,10 @@ void SdlAppLoop::TranslateAndDispatch(const void* sdlEvent) {
       m.Kind = e.type == SDL_KEYDOWN ? MessageKind::KeyDown : MessageKind::KeyUp;
       m.Shift = ShiftOf(e.key.keysym.mod);
       Dispatch(m);
-      // These keys also type a control character, as the desktop does.
-      if (e.type == SDL_KEYDOWN &&
-          (m.Key == VK_BACK || m.Key == VK_TAB || m.Key == VK_RETURN || m.Key == VK_ESCAPE)) {
+      if (const uint8_t typed = TypedControlCharacter(m.Key); typed && e.type == SDL_KEYDOWN) {
         Message c = m;
         c.Kind = MessageKind::Char;
-        c.Char = static_cast<uint8_t>(m.Key);
+        c.Char = typed;
         Dispatch(c);
       }
       break;

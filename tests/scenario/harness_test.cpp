@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "game_run.h"
+
+TEST(Harness, ShortRunWritesAScreenshotAndADump) {
+  GameRun run;
+  ASSERT_EQ(run.Run("", 3, {3}, {3}), 0);
+  EXPECT_EQ(run.Dump(3).at("CurrentScreen"), 2);
+  EXPECT_EQ(run.Dump(3).at("Timer"), "menu");
+  std::ifstream png(run.ScreenshotPath(3), std::ios::binary);
+  char header[24] = {};
+  png.read(header, sizeof header);
+  ASSERT_TRUE(png) << "no screenshot";
+  EXPECT_EQ(std::string(header + 1, 3), "PNG");
+  auto be32 = [&](int at) {
+    return (uint32_t(uint8_t(header[at])) << 24) | (uint32_t(uint8_t(header[at + 1])) << 16) |
+           (uint32_t(uint8_t(header[at + 2])) << 8) | uint8_t(header[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 800u);
+  EXPECT_EQ(be32(20), 600u);
+}
+
+TEST(Harness, BadFlagsAndScriptsExitWithTwo) {
+  const std::string bin = std::string(QV_BIN_DIR) + "/qorvane";
+  for (const char* args : {"--frames", "--bogus", "--dump 3", "--script /nonexistent.txt"}) {
+    const int status = std::system((bin + " --headless " + args + " 2>/dev/null").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2) << args;
+  }
+  GameRun run;
+  EXPECT_EQ(run.Run("12 jump\n", 3, {}), 2);
+}
+
+TEST(Harness, MissingPicturesStopTheGameWithOne) {
+  const auto dir = std::filesystem::temp_directory_path() / "qv_no_data";
+  std::filesystem::create_directories(dir);
+  const std::string command = std::string(QV_BIN_DIR) + "/qorvane --headless --fast --frames 3 --data " +
+                              dir.string() + " 2>" + (dir / "err.txt").string();
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream err(dir / "err.txt");
+  const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(text.empty());
+  std::filesystem::remove_all(dir);
+}
