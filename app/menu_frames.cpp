@@ -172,7 +172,7 @@ void TForm1::CaretBlink() {
   if (CaretTicks % 31 == 0) {
     MenuEdit->CaretText.clear();
   } else if (CaretTicks % 63 == 0) {
-    MenuEdit->CaretText = "_";
+    MenuEdit->CaretText.assign(1, '_');
     CaretTicks = 0;
   }
   ++CaretTicks;
