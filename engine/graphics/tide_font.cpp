@@ -146,8 +146,9 @@ void TTideFont::TextOutColor(int32_t x, int32_t y, std::string_view text, uint8_
   if (device != atlasDevice_ || !screen_->InScene()) return;
 
   // Text is blended over the picture in draw mode 0 whatever mode the last
-  // draw left; that mode is put back afterwards.
+  // draw left; that mode and its exact factors are put back afterwards.
   const int previousMode = screen_->BlendModeCache();
+  const platform::BlendFactor previousSrc = screen_->BlendSource(), previousDst = screen_->BlendDestination();
   screen_->SetBlendMode(0);
   device->BindTexture(atlas_);
   const uint32_t color = MakeColor(r, g, b, a);
@@ -177,6 +178,7 @@ void TTideFont::TextOutColor(int32_t x, int32_t y, std::string_view text, uint8_
   if (fontStyle_.Underline) DrawBar(*device, left, top + face_->UnderlineTop(), pen, thickness, color);
   if (fontStyle_.StrikeOut) DrawBar(*device, left, top + face_->StrikeOutTop(), pen, thickness, color);
   screen_->SetBlendMode(previousMode);
+  screen_->SetBlendFactors(previousSrc, previousDst);
 }
 
 int32_t TTideFont::TextWidth(std::string_view text) const {

@@ -91,6 +91,12 @@ class TTideScreen {
   // Sets the destination blend factor alone; the source factor of the current
   // mode stays and BlendModeCache is not touched.
   void SetDestBlend(platform::BlendFactor dst);
+  // The blend factors in force, and setting both at once without touching
+  // BlendModeCache (components that draw in a mode of their own put the
+  // previous factors back exactly).
+  platform::BlendFactor BlendSource() const { return blendSrc_; }
+  platform::BlendFactor BlendDestination() const { return blendDst_; }
+  void SetBlendFactors(platform::BlendFactor src, platform::BlendFactor dst) { ApplyBlend(src, dst); }
   // Transforms the vertices in place by the screen transform and colour, then
   // hands them to the device.
   void UploadVertices(platform::Vertex* vertices, int count);
