@@ -200,6 +200,8 @@ class TForm1 {
   void NewMenuGUI();
   TTideButton* AddButton(int slot, const std::string& name, const std::string& image, int32_t left,
                          int32_t top, int32_t p0, int32_t p3, void (TForm1::*onClick)());
+  // The 12-character edit field of the options and the name entry.
+  void AddEdit(const std::string& image, const std::string& name, int32_t left, int32_t top);
   void BuildMainMenu();
   void BuildOptions();
   void BuildHelp();

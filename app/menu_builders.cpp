@@ -56,6 +56,21 @@ TTideButton* TForm1::AddButton(int slot, const std::string& name, const std::str
   return b;
 }
 
+void TForm1::AddEdit(const std::string& image, const std::string& name, int32_t left, int32_t top) {
+  MenuEdit = MenuGUI->Create<TTideEdit>();
+  MenuEdit->CaretText = ".";
+  TImageListItem* picture = Picture(image);
+  MenuEdit->SetStateImage(0, picture);
+  MenuEdit->SetStatePattern(0, 0);
+  MenuEdit->Name = name;
+  MenuEdit->MaxLength = 12;
+  MenuEdit->SetLeft(left);
+  MenuEdit->SetTop(top);
+  MenuEdit->TextMargin = 3;
+  MenuEdit->SetHeight(picture ? picture->TileHeight : 0);
+  MenuEdit->SetWidth(picture ? picture->TileWidth : 0);
+}
+
 void TForm1::BuildMainMenu() {
   NewMenuGUI();
   AddButton(0, "0", "b_stgame", 335, 200, 0, -1, &TForm1::StartGameClick);
@@ -79,18 +94,7 @@ void TForm1::BuildOptions() {
   TideBitmapFont1.SetRed(10);
   TideBitmapFont1.SetBlue(10);
   TideBitmapFont1.SetGreen(10);
-  MenuEdit = MenuGUI->Create<TTideEdit>();
-  MenuEdit->CaretText = ".";
-  TImageListItem* edit = Picture("Edit");
-  MenuEdit->SetStateImage(0, edit);
-  MenuEdit->SetStatePattern(0, 0);
-  MenuEdit->Name = "Edit";
-  MenuEdit->MaxLength = 12;
-  MenuEdit->SetLeft(430);
-  MenuEdit->SetTop(452);
-  MenuEdit->TextMargin = 3;
-  MenuEdit->SetHeight(edit ? edit->TileHeight : 0);
-  MenuEdit->SetWidth(edit ? edit->TileWidth : 0);
+  AddEdit("Edit", "Edit", 430, 452);
   while (!ExtraInfo.empty() && ExtraInfo.back() == '%') ExtraInfo.pop_back();
   MenuEdit->Text = ExtraInfo;
 }
@@ -142,19 +146,8 @@ void TForm1::BuildNameEntry() {
   TideBitmapFont1.SetRed(0);
   TideBitmapFont1.SetGreen(0);
   TideBitmapFont1.SetBlue(0);
-  MenuEdit = MenuGUI->Create<TTideEdit>();
-  MenuEdit->CaretText = ".";
   TideBitmapFont1.BuildFromFont("Staccato222 BT", PrintableCharacters(), 20, 0);
-  TImageListItem* edit = Picture("editname");
-  MenuEdit->SetStateImage(0, edit);
-  MenuEdit->SetStatePattern(0, 0);
-  MenuEdit->Name = "NameEdit";
-  MenuEdit->MaxLength = 12;
-  MenuEdit->SetLeft(won ? 180 : 95);
-  MenuEdit->SetTop(won ? 376 : 351);
-  MenuEdit->TextMargin = 3;
-  MenuEdit->SetHeight(edit ? edit->TileHeight : 0);
-  MenuEdit->SetWidth(edit ? edit->TileWidth : 0);
+  AddEdit("editname", "NameEdit", won ? 180 : 95, won ? 376 : 351);
   MenuEdit->Text = PlayerName;
 }
 
