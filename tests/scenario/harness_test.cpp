@@ -46,3 +46,14 @@ TEST(Harness, MissingPicturesStopTheGameWithOne) {
   EXPECT_FALSE(text.empty());
   std::filesystem::remove_all(dir);
 }
+
+TEST(Harness, NoDisplayStopsTheGameWithAMessage) {
+  GameRun run;
+  const std::string command = "SDL_VIDEODRIVER=nosuchdriver " + std::string(QV_BIN_DIR) + "/qorvane --frames 3 --data " +
+                              run.Folder() + " 2>" + run.Folder() + "/err.txt";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream err(run.Folder() + "/err.txt");
+  const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("This application will now exit."), std::string::npos) << text;
+}
