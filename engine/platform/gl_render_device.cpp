@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -146,9 +147,146 @@ class GlRenderDevice : public RenderDevice {
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   bool CanRender() override { return true; }
-  void BeginFrame() override { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); glViewport(0, 0, width_, height_); }
+  void BeginFrame() override {}
 
-  void Clear(uint32_t argb) override {
+  // Drawing calls are recorded and carried out at Present. A frame that
+  // repeats the last one call for call (a menu at rest) leaves the picture as
+  // it is and costs nothing; anything that could change what the same calls
+  // show (textures made or freed, the window exposed or resized) draws again.
+  void Clear(uint32_t argb) override { Record(Make(Command::kClear, argb, 0)); }
+
+  void SetBlend(BlendFactor src, BlendFactor dst) override {
+    if (src == recSrc_ && dst == recDst_) return;
+    recSrc_ = src;
+    recDst_ = dst;
+    Record(Make(Command::kBlend, uint32_t(src), uint32_t(dst)));
+  }
+
+  void SetLinearFilter(bool on) override {
+    if (on == recLinear_) return;
+    recLinear_ = on;
+    Record(Make(Command::kFilter, on ? 1u : 0u, 0));
+  }
+
+  void BindTexture(TextureHandle texture) override {
+    if (texture == recBound_) return;
+    recBound_ = texture;
+    Record(Make(Command::kBind, texture, 0));
+  }
+
+  void DrawQuad(const Vertex v[4]) override {
+    Command c = Make(Command::kQuad, 0, 0);
+    std::copy(v, v + 4, c.V);
+    Record(c);
+  }
+
+  void Present() override {
+    int dw = 0, dh = 0;
+    if (window_) SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    const bool repeat = executed_ == 0 && !changed_ && !(presentRequest_ && *presentRequest_) &&
+                        dw == shownWidth_ && dh == shownHeight_ && SameFrame();
+    if (repeat) {
+      frame_.clear();
+      return;
+    }
+    ExecutePending();
+    Flush();
+    if (window_) Show(dw, dh);
+    shownWidth_ = dw;
+    shownHeight_ = dh;
+    last_.swap(frame_);
+    frame_.clear();
+    executed_ = 0;
+    changed_ = false;
+    if (presentRequest_) *presentRequest_ = false;
+  }
+
+  TextureHandle CreateTexture(int width, int height, const uint32_t* pixels) override {
+    ExecutePending();
+    Flush();
+    changed_ = true;
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    glBindTexture(GL_TEXTURE_2D, bound_);
+    appliedFilterTexture_ = 0;
+    textures_.push_back(t);
+    return t;
+  }
+
+  void DestroyTexture(TextureHandle texture) override {
+    auto it = std::find(textures_.begin(), textures_.end(), texture);
+    if (it == textures_.end()) return;
+    ExecutePending();  // recorded draws may still use it
+    Flush();
+    changed_ = true;
+    GLuint t = texture;
+    glDeleteTextures(1, &t);
+    textures_.erase(it);
+    if (bound_ == texture) bound_ = 0;
+    if (recBound_ == texture) recBound_ = 0;
+  }
+
+  std::vector<uint32_t> ReadBackBuffer() override {
+    ExecutePending();
+    Flush();
+    std::vector<uint32_t> out(size_t(width_) * height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.data());
+    return out;
+  }
+
+  void SetPresentRequest(bool* request) { presentRequest_ = request; }
+
+ private:
+  struct Command {
+    enum Op : uint32_t { kState, kClear, kBlend, kFilter, kBind, kQuad };
+    uint32_t Kind = 0;
+    uint32_t A = 0, B = 0, C = 0;
+    Vertex V[4] = {};
+  };
+  static Command Make(uint32_t kind, uint32_t a, uint32_t b, uint32_t c = 0) {
+    Command command;
+    command.Kind = kind;
+    command.A = a;
+    command.B = b;
+    command.C = c;
+    return command;
+  }
+
+  void Record(const Command& c) {
+    if (frame_.empty()) {
+      // What the frame starts from belongs to it: the same calls from another
+      // state draw another picture.
+      frame_.push_back(Make(Command::kState, uint32_t(recSrc_) | uint32_t(recDst_) << 8, recBound_,
+                            recLinear_ ? 1u : 0u));
+    }
+    frame_.push_back(c);
+  }
+
+  bool SameFrame() const {
+    return frame_.size() == last_.size() &&
+           std::memcmp(frame_.data(), last_.data(), frame_.size() * sizeof(Command)) == 0;
+  }
+
+  void ExecutePending() {
+    for (; executed_ < frame_.size(); ++executed_) {
+      const Command& c = frame_[executed_];
+      switch (c.Kind) {
+        case Command::kClear: ExecClear(c.A); break;
+        case Command::kBlend: ExecBlend(BlendFactor(c.A), BlendFactor(c.B)); break;
+        case Command::kFilter: ExecFilter(c.A != 0); break;
+        case Command::kBind: ExecBind(c.A); break;
+        case Command::kQuad: batch_.insert(batch_.end(), {c.V[0], c.V[1], c.V[2], c.V[0], c.V[2], c.V[3]}); break;
+        default: break;
+      }
+    }
+  }
+
+  void ExecClear(uint32_t argb) {
     Flush();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
@@ -156,12 +294,29 @@ class GlRenderDevice : public RenderDevice {
     glClear(GL_COLOR_BUFFER_BIT);
   }
 
-  void Present() override {
+  void ExecBlend(BlendFactor src, BlendFactor dst) {
+    if (src == src_ && dst == dst_) return;
     Flush();
-    if (!window_) return;
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(window_, &dw, &dh);
-    // Scale the whole back buffer into the window, keeping its shape.
+    src_ = src;
+    dst_ = dst;
+    glBlendFunc(ToGl(src), ToGl(dst));
+  }
+
+  void ExecFilter(bool on) {
+    if (on == linear_) return;
+    Flush();
+    linear_ = on;
+    appliedFilterTexture_ = 0;
+  }
+
+  void ExecBind(TextureHandle texture) {
+    if (texture == bound_) return;
+    Flush();
+    bound_ = texture;
+  }
+
+  // Scales the whole back buffer into the window, keeping its shape.
+  void Show(int dw, int dh) {
     const double scale = std::min(double(dw) / width_, double(dh) / height_);
     const int w = int(width_ * scale + 0.5), h = int(height_ * scale + 0.5);
     const int x = (dw - w) / 2, y = (dh - h) / 2;
@@ -178,65 +333,6 @@ class GlRenderDevice : public RenderDevice {
     glViewport(0, 0, width_, height_);
   }
 
-  void SetBlend(BlendFactor src, BlendFactor dst) override {
-    if (src == src_ && dst == dst_) return;
-    Flush();
-    src_ = src;
-    dst_ = dst;
-    glBlendFunc(ToGl(src), ToGl(dst));
-  }
-
-  void SetLinearFilter(bool on) override {
-    if (on == linear_) return;
-    Flush();
-    linear_ = on;
-    appliedFilterTexture_ = 0;
-  }
-
-  TextureHandle CreateTexture(int width, int height, const uint32_t* pixels) override {
-    Flush();
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
-    glBindTexture(GL_TEXTURE_2D, bound_);
-    appliedFilterTexture_ = 0;
-    textures_.push_back(t);
-    return t;
-  }
-
-  void DestroyTexture(TextureHandle texture) override {
-    auto it = std::find(textures_.begin(), textures_.end(), texture);
-    if (it == textures_.end()) return;
-    Flush();
-    GLuint t = texture;
-    glDeleteTextures(1, &t);
-    textures_.erase(it);
-    if (bound_ == texture) bound_ = 0;
-  }
-
-  void BindTexture(TextureHandle texture) override {
-    if (texture == bound_) return;
-    Flush();
-    bound_ = texture;
-  }
-
-  void DrawQuad(const Vertex v[4]) override {
-    // Triangles 0-1-2 and 0-2-3, as one fan of two.
-    batch_.insert(batch_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
-  }
-
-  std::vector<uint32_t> ReadBackBuffer() override {
-    Flush();
-    std::vector<uint32_t> out(size_t(width_) * height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.data());
-    return out;
-  }
-
- private:
   // Draws the quads gathered since the last state change in one call.
   void Flush() {
     if (batch_.empty()) return;
@@ -273,13 +369,23 @@ class GlRenderDevice : public RenderDevice {
   TextureHandle appliedFilterTexture_ = 0;
   BlendFactor src_ = BlendFactor::SrcAlpha, dst_ = BlendFactor::InvSrcAlpha;
   bool linear_ = false;
+  // The state as the recorded calls leave it.
+  BlendFactor recSrc_ = BlendFactor::SrcAlpha, recDst_ = BlendFactor::InvSrcAlpha;
+  bool recLinear_ = false;
+  TextureHandle recBound_ = 0;
+  std::vector<Command> frame_, last_;
+  size_t executed_ = 0;
+  bool changed_ = true;
+  bool* presentRequest_ = nullptr;
+  int shownWidth_ = -1, shownHeight_ = -1;
 };
 
 }  // namespace
 
 std::unique_ptr<RenderDevice> CreateGlRenderDevice(SDL_Window* window, int width, int height,
-                                                   std::string* error) {
+                                                   std::string* error, bool* presentRequest) {
   auto device = std::make_unique<GlRenderDevice>(window, width, height);
+  device->SetPresentRequest(presentRequest);
   if (!device->Setup(error)) return nullptr;
   return device;
 }

@@ -93,6 +93,11 @@ void SdlAppLoop::TranslateAndDispatch(const void* sdlEvent) {
       m.Kind = MessageKind::Close;
       Dispatch(m);
       break;
+    case SDL_WINDOWEVENT:
+      if (window_ && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                      e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN))
+        window_->RequestPresent();
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       m.Key = ToVirtualKey(e.key.keysym.sym);

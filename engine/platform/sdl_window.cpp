@@ -53,13 +53,14 @@ std::unique_ptr<RenderDevice> SdlWindow::CreateRenderDevice(int width, int heigh
   backWidth_ = width;
   backHeight_ = height;
   // Headless, nobody sees the window: the device draws and reads back off screen only.
-  return CreateGlRenderDevice(headless_ ? nullptr : window_, width, height, error);
+  return CreateGlRenderDevice(headless_ ? nullptr : window_, width, height, error, &presentRequest_);
 }
 
 void SdlWindow::SetFullScreen(bool on) {
   if (!window_ || on == fullScreen_) return;
   // Desktop full screen: the display keeps its mode; the picture is scaled.
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullScreen_ = on;
+  presentRequest_ = true;
 }
 
 void SdlWindow::PictureArea(int& x, int& y, int& w, int& h) const {

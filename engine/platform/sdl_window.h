@@ -25,6 +25,8 @@ class SdlWindow : public Window {
   // Window pixels to the area the back buffer is shown in (the black bars cut off).
   void ToPictureArea(int& x, int& y) const;
   SDL_Window* Handle() const { return window_; }
+  // The window's picture was lost (exposed, resized): show the next frame in full.
+  void RequestPresent() { presentRequest_ = true; }
   uint32_t Id() const;
 
  private:
@@ -34,6 +36,7 @@ class SdlWindow : public Window {
   void* context_ = nullptr;
   bool fullScreen_ = false;
   bool headless_ = false;
+  bool presentRequest_ = true;
   int backWidth_ = 800, backHeight_ = 600;
 };
 

@@ -139,3 +139,25 @@ TEST_F(GlRender, BlendModes) {
   EXPECT_NEAR(int(Pixel(95, 15) & 0xFF), 126 * 63 / 255, 1);
   EXPECT_EQ(Pixel(135, 15), Pixel(55, 15));
 }
+
+TEST_F(GlRender, RepeatedFramesKeepTheirPictureAndChangedOnesDrawAgain) {
+  auto frame = [&](float x, int blendMode) {
+    screen.Clear(0, 0, 0, 0);
+    screen.BeginScene();
+    screen.SetBlendMode(blendMode);
+    Quad(x, 10, 20, 20, 0xFF808080);
+    screen.EndScene();
+    return screen.Device()->ReadBackBuffer();
+  };
+  screen.EndScene();  // the fixture's scene
+  const auto first = frame(10, 0);
+  const auto repeated = frame(10, 0);  // the same calls: nothing is drawn, the picture stays
+  EXPECT_EQ(repeated, first);
+  EXPECT_NE(first[size_t(15) * 800 + 15] & 0xFFFFFF, 0u);
+  const auto moved = frame(40, 0);
+  EXPECT_EQ(moved[size_t(15) * 800 + 15] & 0xFFFFFF, 0u);
+  EXPECT_NE(moved[size_t(15) * 800 + 45] & 0xFFFFFF, 0u);
+  const auto added = frame(40, 1);  // same quad, another blend: drawn again
+  EXPECT_NE(added[size_t(15) * 800 + 45], moved[size_t(15) * 800 + 45]);
+  screen.BeginScene();  // for the fixture's TearDown
+}
