@@ -1,5 +1,7 @@
 #include "engine/audio/wave_file.h"
 
+#include "engine/audio/little_endian.h"
+
 #include <cstring>
 
 namespace {
@@ -10,11 +12,6 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr uint32_t kLowestRate = 1000;
 constexpr uint32_t kHighestRate = 384000;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 std::optional<TWaveData> Fail(std::string* why, const char* text) {
   if (why) *why = text;

@@ -1,5 +1,7 @@
 #include "engine/audio/xm_layout.h"
 
+#include "engine/audio/little_endian.h"
+
 #include <cstring>
 
 namespace {
@@ -16,11 +18,6 @@ constexpr uint16_t kMaxChannels = 127;
 constexpr uint16_t kMaxPatterns = 256;
 constexpr uint16_t kMaxInstruments = 255;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 bool Fail(std::string* why, const char* text) {
   if (why) *why = text;
