@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a QV_FUZZ build for the given number of seconds
-# each, starting from the seed corpus. Usage: run-fuzz.sh BUILD_DIR SECONDS
+# each, starting from its seed corpus. Usage: run-fuzz.sh BUILD_DIR SECONDS
 set -euo pipefail
 if [ $# -ne 2 ]; then
   echo "usage: $0 BUILD_DIR SECONDS" >&2
@@ -9,13 +9,31 @@ fi
 build_dir=$1
 seconds=$2
 here=$(cd "$(dirname "$0")" && pwd)
-target="$build_dir/fuzz/archive_fuzz"
-if [ ! -x "$target" ]; then
-  echo "no fuzz target at $target (configure with CC=clang CXX=clang++ -DQV_FUZZ=ON)" >&2
+# Where each target's committed seeds live.
+declare -A seeds=(
+  [archive_fuzz]="$here/corpus"
+  [settings_fuzz]="$here/corpus_settings"
+)
+shopt -s nullglob
+targets=("$build_dir"/fuzz/*_fuzz)
+if [ ${#targets[@]} -eq 0 ]; then
+  echo "no fuzz targets in $build_dir/fuzz (configure with CC=clang CXX=clang++ -DQV_FUZZ=ON and build)" >&2
   exit 1
 fi
-# New inputs go to a scratch folder; the committed seeds stay as they are.
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
-  -artifact_prefix="$build_dir/fuzz/" "$work" "$here/corpus"
+for target in "${targets[@]}"; do
+  name=$(basename "$target")
+  # New inputs go to a scratch folder; the committed seeds stay as they are.
+  work=$(mktemp -d)
+  echo "fuzzing $name for $seconds s"
+  corpus=()
+  [ -n "${seeds[$name]:-}" ] && [ -d "${seeds[$name]}" ] && corpus=("${seeds[$name]}")
+  if ! "$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+      -print_final_stats=0 -artifact_prefix="$build_dir/fuzz/$name-" "$work" "${corpus[@]}" >"$work.log" 2>&1; then
+    tail -n 60 "$work.log" >&2
+    rm -rf "$work" "$work.log"
+    echo "$name found a fault" >&2
+    exit 1
+  fi
+  tail -n 2 "$work.log"
+  rm -rf "$work" "$work.log"
+done
