@@ -1,6 +1,7 @@
 #include "engine/audio/audio_mixer.h"
 
 #include <algorithm>
+#include <cmath>
 
 TAudioMixer::TAudioMixer(int outputRate) : outputRate_(outputRate) { voices_.reserve(kMaxVoices); }
 
@@ -94,10 +95,17 @@ bool TAudioMixer::MixVoice(TVoice& voice, float* stereo, int frames) {
 
   for (int i = 0; i < frames; ++i) {
     if (voice.Position >= static_cast<double>(length)) {
-      const bool again = voice.Repeats && (voice.Repeats->Loop || voice.PassesDone < voice.Repeats->RepeatCount);
-      if (!again) return false;
-      ++voice.PassesDone;
-      voice.Position -= static_cast<double>(length);
+      // A step may be longer than the whole wave (a high path frequency on a
+      // short sound): every pass it jumps over counts, and the position always
+      // lands inside the wave again.
+      const double passes = std::floor(voice.Position / static_cast<double>(length));
+      if (!voice.Repeats) return false;
+      const uint32_t repeatCount = voice.Repeats->RepeatCount;
+      const double passesLeft = static_cast<double>(repeatCount) - std::min<double>(voice.PassesDone, repeatCount);
+      if (!voice.Repeats->Loop && passes > passesLeft) return false;
+      voice.PassesDone = static_cast<uint32_t>(std::min<double>(voice.PassesDone + passes, UINT32_MAX));
+      voice.Position -= passes * static_cast<double>(length);
+      if (voice.Position >= static_cast<double>(length)) voice.Position = 0.0;  // rounding at the very edge
     }
     const size_t i0 = static_cast<size_t>(voice.Position);
     const size_t i1 = i0 + 1 < length ? i0 + 1 : i0;

@@ -114,6 +114,21 @@ TEST_F(SoundTest, RepeatCountLoopAndFrequencyShapeHowLongASoundPlays) {
   EXPECT_NEAR(SoundingFrames(5000), 1000, 1);
 }
 
+TEST_F(SoundTest, APathFasterThanATinySoundStillCountsItsPassesAndStaysInsideIt) {
+  sound_.CreateAudioPaths();
+  // Ten frames played 25 at a time: every output frame jumps over whole passes.
+  TSoundListItem& tick = AddSound("tick", 0.3f, 10);
+  tick.Frequency = 25 * kRate;
+  tick.SetRepeatCount(2);  // 30 frames in all: the second output frame is the last
+  tick.Play();
+  EXPECT_EQ(SoundingFrames(100), 2);
+
+  tick.SetLoop(true);
+  tick.Play();
+  for (float heard : Hear(5000)) ASSERT_NEAR(heard, 0.3f, 1e-3f);
+  tick.Stop();
+}
+
 TEST_F(SoundTest, ALoopingSoundRepeatsUntilStoppedOrUntilLoopIsCleared) {
   sound_.CreateAudioPaths();
   TSoundListItem& waves = AddSound("begin", 0.3f, 1000);
