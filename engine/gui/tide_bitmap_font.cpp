@@ -1,5 +1,6 @@
 #include "engine/gui/tide_bitmap_font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -77,7 +78,10 @@ void TTideBitmapFont::Finalize() {
 void TTideBitmapFont::SetCharacters(const std::string& text) {
   characters_ = text.empty() ? DefaultCharacters() : text;
   charIndex_.fill(-1);
-  for (size_t p = characters_.size(); p-- > 0;) {
+  // The glyph tables hold 256 glyphs: a character whose first place lies past
+  // them (only possible after repeats) has no glyph rather than a stray one.
+  const size_t places = std::min<size_t>(characters_.size(), glyphRects_.size());
+  for (size_t p = places; p-- > 0;) {
     // Walking backwards lets the first occurrence of a repeated character win.
     charIndex_[static_cast<uint8_t>(characters_[p])] = static_cast<int32_t>(p);
   }
@@ -190,6 +194,11 @@ void TTideBitmapFont::TextOutColors(float x, float y, float angle, float scaleX,
                                     uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4,
                                     std::string_view text, int32_t drawMode) {
   if (!screen_ || !screen_->Device() || !renderer_.Device()) return;
+  // The draw mode is the caller's request whether or not a glyph gets drawn:
+  // later draws that keep the current mode rely on it.
+  if (drawMode != -1) screen_->SetBlendMode(drawMode);
+  // Without glyphs there is nothing to put on the screen (untextured quads
+  // would only show boxes).
   const platform::TextureHandle texture = GlyphTexture();
   if (texture == platform::kNoTexture) return;
 
@@ -198,7 +207,6 @@ void TTideBitmapFont::TextOutColors(float x, float y, float angle, float scaleX,
     penX = x - Round(double(text.size()) * 0.5 * cellWidth_);
     penY = y - Round(cellHeight_ * 0.25);
   }
-  if (drawMode != -1) screen_->SetBlendMode(drawMode);
   renderer_.SetTexture(texture);
   // Scale and rotation act on the whole string, about the centre point.
   const float centreX = x + CenterX, centreY = y + CenterY;

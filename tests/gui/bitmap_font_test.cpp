@@ -41,6 +41,14 @@ TEST_F(BitmapFontTest, SetCharactersFirstOccurrenceWinsAndSpaceFallsBackToGlyphZ
   }
   font.SetCharacters("");
   EXPECT_EQ(font.Characters(), TTideBitmapFont::DefaultCharacters());
+
+  // "B" first stands at place 300, past the 256 glyphs: it has no glyph, and
+  // measuring or writing it reads nothing outside the tables.
+  font.SetCharacters(std::string(300, 'A') + "B");
+  EXPECT_EQ(font.CharIndex('B'), -1);
+  EXPECT_EQ(font.TextWidth("B"), 1);
+  font.TextOut(0, 0, 0, 1, 1, 0xFFFFFFFF, "B", 0);
+  EXPECT_TRUE(device->Quads.empty());
 }
 
 TEST_F(BitmapFontTest, WidthAndHeightFollowTheCellsAndNeverReachZero) {
@@ -139,6 +147,17 @@ TEST_F(BitmapFontTest, DrawModeMinusOneKeepsTheScreensBlendMode) {
   EXPECT_EQ(screen.BlendModeCache(), 5);
   font.TextOut(0, 0, 0, 1, 1, 0xFFFFFFFF, "A", 1);
   EXPECT_EQ(screen.BlendModeCache(), 1);
+
+  // A font with no glyph picture draws nothing but still takes the mode asked for.
+  font.SetTideImageList(nullptr);
+  font.SetTideImageIndex(0);
+  TTideImageList empty;
+  font.SetTideImageList(&empty);
+  device->Quads.clear();
+  font.TextOut(0, 0, 0, 1, 1, 0xFFFFFFFF, "A", 3);
+  EXPECT_TRUE(device->Quads.empty());
+  EXPECT_EQ(screen.BlendModeCache(), 3);
+  font.SetTideImageList(nullptr);
 }
 
 TEST_F(BitmapFontTest, TextureSideFollowsTheSizeAndTheFixedCellRule) {
