@@ -28,7 +28,9 @@ void TTideButton::DoKey(bool isCharacter, uint16_t& key, TShiftState shift) {
 void TTideButton::Draw() {
   TTideGUIComponent::Draw();
   if (Highlighted) DrawHighlight(0.0f);
-  if (!Font || Caption.empty()) return;
+  // An empty caption still goes through the font: it leaves draw mode 0 set,
+  // as every button draw does.
+  if (!Font) return;
   const int32_t y = Top + CaptionOffsetY + Height / 2 - Round(Font->TextHeight() * double(FontScaleY)) / 2;
   const int32_t x = CenterCaption ? Left + CaptionOffsetX + Width / 2 -
                                         Round(Font->TextWidth(Caption) * double(FontScaleX)) / 2

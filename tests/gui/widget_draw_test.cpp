@@ -87,6 +87,13 @@ TEST_F(WidgetDraw, CaptionsAreCentredInWhite) {
   b->CenterCaption = false;
   DrawnTextures();
   EXPECT_FLOAT_EQ(device->Quads[0].Vertices[0].X, 116);  // 100 + 64 div 4
+
+  // A cleared caption draws nothing, yet the button still ends in draw mode 0.
+  b->Caption.clear();
+  b->SetStateImage(0, normal);
+  b->States[0].DrawMode = 1;
+  EXPECT_EQ(DrawnTextures(), (Textures{normal->Texture}));
+  EXPECT_EQ(screen.BlendModeCache(), 0);
 }
 
 TEST_F(WidgetDraw, TheCaretStandsAtTheWidthOfTheTextBeforeIt) {
