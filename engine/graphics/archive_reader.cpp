@@ -285,9 +285,10 @@ class StreamReader {
     if (!IsIntegerTag(tag)) return BadTag(name, tag);
     if (!ReadIntegerPayload(tag, &value)) return Truncated();
     // 0 stands for the picture's size, which is not known while loading: the
-    // stream format's reader fails here on a division by zero.
-    if (value == 0) return Fail("tile size 0 in \"" + name + "\"");
+    // tile setter stores that size (0) and then fails on a division by zero.
+    // The item keeps the 0, so its texture later takes the whole picture.
     *out = value;
+    if (value == 0) return Fail("tile size 0 in \"" + name + "\"");
     return true;
   }
 

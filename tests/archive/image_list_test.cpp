@@ -235,6 +235,20 @@ TEST_F(ImageListTest, PicturesThatCannotBecomeTexturesAreFatalEmptyOnesAreSkippe
   EXPECT_EQ(Item("empty")->Texture, platform::kNoTexture);
 }
 
+// A tile width of 0 stops the load, but the item keeps the 0 it was given, so
+// its texture later takes the picture's whole width: one column.
+TEST_F(ImageListTest, ATileSizeOfZeroStopsTheLoadAndLeavesTheWholePicture) {
+  auto wide = PngItem("wide", MakePicture(12, 4), 0, 2);
+  EXPECT_EQ(list.ImageList().LoadFromStream(oil::EncodeArchive({wide})),
+            TImageListCollection::TLoadResult::StreamError);
+  ASSERT_EQ(list.ImageList().Count(), 1);
+  EXPECT_EQ(Item("wide")->TileWidth, 0);
+  screen.Init();
+  EXPECT_EQ(Item("wide")->TileWidth, 12);
+  EXPECT_EQ(Item("wide")->PatternColumns, 1);
+  EXPECT_EQ(Item("wide")->PatternRows, 2);
+}
+
 TEST(ImageListLoading, MissingFileAndDamagedStreamKeepWhatWasRead) {
   platform::SetHeadlessDialogs(true);
   TImageListCollection list;
