@@ -28,7 +28,11 @@ void TAudioPathListItem::SetPathVolume(int32_t volume) {
 }
 
 void TAudioPathListItem::SetFrequency(int32_t value) {
-  Frequency = std::max(value, 0);
+  value = std::max(value, 0);
+  // The path starts out playing at each sound's own rate whatever Frequency
+  // says; only a change reaches the mix.
+  if (value == Frequency) return;
+  Frequency = value;
   if (HasAudioPath()) owner_.Mixer().SetPathFrequency(mixerPath_, Frequency);
 }
 

@@ -30,7 +30,8 @@ class TAudioPathListItem {
   // 0..100, stored as hundredths of a decibel: 100 -> 0, 80 -> -2000, 0 -> -10000.
   void SetPathVolume(int32_t volume);
   int32_t PathVolume() const { return volume_; }
-  // Negative becomes 0, which plays every sound at its file's own rate.
+  // Negative becomes 0, which plays every sound at its file's own rate. Only a
+  // value that differs from the stored one is set on the path.
   void SetFrequency(int32_t value);
   void SetSoundPosition(float x, float y, float z);
 

@@ -114,6 +114,27 @@ TEST_F(SoundTest, RepeatCountLoopAndFrequencyShapeHowLongASoundPlays) {
   EXPECT_NEAR(SoundingFrames(5000), 1000, 1);
 }
 
+TEST_F(SoundTest, APathFrequencyReachesTheMixOnlyWhenItChanges) {
+  sound_.CreateAudioPaths();
+  TAudioPathListItem& path = sound_.AudioPathList()[0];
+  ASSERT_EQ(path.Frequency, 22050);
+  // A fresh path plays at each file's own rate; asking for the rate it already
+  // holds changes nothing.
+  TSoundListItem& fanfare = AddSound("fanfare", 0.3f, 1000, kRate);
+  fanfare.Frequency = 22050;
+  fanfare.Play();
+  EXPECT_EQ(SoundingFrames(5000), 1000);
+  // Once it has been changed, the same value is a change again.
+  fanfare.Frequency = 0;
+  fanfare.Play();
+  EXPECT_EQ(SoundingFrames(5000), 1000);
+  fanfare.Frequency = 22050;
+  fanfare.Play();
+  EXPECT_NEAR(SoundingFrames(5000), 2000, 1);
+  path.SetFrequency(-7);
+  EXPECT_EQ(path.Frequency, 0);
+}
+
 TEST_F(SoundTest, APathFasterThanATinySoundStillCountsItsPassesAndStaysInsideIt) {
   sound_.CreateAudioPaths();
   // Ten frames played 25 at a time: every output frame jumps over whole passes.
