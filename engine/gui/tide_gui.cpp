@@ -12,7 +12,11 @@ namespace {
 int32_t Round(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
 }  // namespace
 
-TTideGUI::TTideGUI() { components_.push_back(nullptr); }
+TTideGUI::TTideGUI() {
+  components_.push_back(nullptr);
+  // The copy starts all zeros: it names no widget, not even "before the first move".
+  prevMouseState_.HoverID = 0;
+}
 
 TTideGUI::~TTideGUI() {
   while (!lists_.empty()) DestroyList(lists_.back().get());

@@ -40,6 +40,10 @@ using Events = std::vector<std::string>;
 }  // namespace
 
 TEST_F(GuiInput, InitializeTakesTheHookOnceAndFinalizeGivesItBack) {
+  TTideGUI fresh;
+  EXPECT_EQ(fresh.MouseState().HoverID, -1);
+  EXPECT_EQ(fresh.PrevMouseState().HoverID, 0);
+  EXPECT_EQ(fresh.NextID(), 1);
   EXPECT_TRUE(gui.HookInstalled());
   EXPECT_TRUE(static_cast<bool>(loop.GetMessageHook()));
   gui.Initialize();
