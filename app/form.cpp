@@ -186,8 +186,17 @@ void TForm1::ClickSound() {
 }
 
 void TForm1::LoadConfig() {
-  const auto bytes = platform::ReadWholeFile("Config.cfg");
-  if (!bytes) return;
+  // A file that is there but cannot be read is said so; the defaults stand.
+  std::optional<std::vector<uint8_t>> bytes;
+  try {
+    bytes = platform::ReadWholeFile("Config.cfg");
+  } catch (const std::exception&) {
+    bytes.reset();
+  }
+  if (!bytes) {
+    platform::ShowMessageBox("Qorvane", "Cannot read Config.cfg.");
+    return;
+  }
   TConfigValues values;
   values.HighScores = HighScores;
   const TConfigRead read = ReadConfigText(std::string(bytes->begin(), bytes->end()), values);
