@@ -1,0 +1,64 @@
+// The keyboard moves of the help and options screens: which keys a position
+// tests, in which order, and which latches wait for a later frame.
+#include <algorithm>
+#include <vector>
+
+#include "engine/gui/tide_edit.h"
+#include "form_fixture.h"
+
+namespace {
+struct KeyMove {
+  uint8_t Screen;
+  int32_t From;
+  std::vector<uint16_t> Keys;  // released together between two frames
+  int32_t To;
+  std::vector<uint16_t> Waiting;  // latches left for a later frame
+};
+}  // namespace
+
+TEST_F(FormFixture, FixedMovesFollowTheTablesAndKeepUntestedKeys) {
+  using namespace platform;
+  const KeyMove cases[] = {
+      {5, 0, {VK_RIGHT}, 0, {VK_RIGHT}},            // not tested at "back": kept
+      {5, 0, {VK_UP, VK_RIGHT}, 1, {VK_RIGHT}},     // Up acts; Right waits for "next"
+      {5, 1, {VK_RIGHT, VK_UP}, 2, {}},             // Up then Right: the last tested decides
+      {5, 2, {VK_LEFT}, 1, {}},
+      {6, 0, {VK_UP}, 4, {}},                       // apply -> edit field
+      {6, 4, {VK_DOWN}, 0, {}},                     // edit field -> apply
+      {6, 0, {VK_RIGHT}, 5, {}},                    // apply -> cancel
+      {6, 5, {VK_LEFT}, 0, {}},
+      {6, 0, {VK_RIGHT, VK_DOWN}, 5, {VK_DOWN}},    // only the first of Right, Left, Down acts
+      {6, 0, {VK_RIGHT, VK_UP}, 4, {}},             // Up is tested after them in any case
+      {6, 2, {VK_DOWN, VK_UP}, 2, {}},              // steps cancel out
+      {6, 1, {VK_DOWN, VK_UP}, 0, {}},              // at 1 Up goes to apply whatever Down did
+      {6, 1, {VK_RIGHT}, 1, {VK_RIGHT}},
+  };
+  for (const KeyMove& c : cases) {
+    form->LeaveScreen(form->CurrentScreen);
+    form->EnterScreen(c.Screen);
+    form->MenuIndex = c.From;
+    for (uint16_t k : c.Keys) Hit(k);
+    Frame();
+    const std::string what = "screen " + std::to_string(c.Screen) + " from " + std::to_string(c.From);
+    EXPECT_EQ(form->MenuIndex, c.To) << what;
+    for (int k = 0; k < 256; ++k) {
+      const bool waits = std::find(c.Waiting.begin(), c.Waiting.end(), k) != c.Waiting.end();
+      EXPECT_EQ(form->KeyHit[size_t(k)], waits) << what << ", key " << k;
+    }
+  }
+}
+
+TEST_F(FormFixture, LeavingTheOptionsEditFieldByKeyReleasesItsFocus) {
+  form->LeaveScreen(2);
+  form->EnterScreen(6);
+  form->MenuIndex = 4;
+  Hit(platform::VK_RETURN);
+  Frame();
+  EXPECT_TRUE(form->EditActive);
+  EXPECT_EQ(form->TideGUI1.FocusID(), form->MenuEdit->ID());
+  Hit(platform::VK_UP);
+  Frame();
+  EXPECT_EQ(form->MenuIndex, 3);
+  EXPECT_FALSE(form->EditActive);
+  EXPECT_NE(form->TideGUI1.FocusID(), form->MenuEdit->ID());
+}
