@@ -18,10 +18,13 @@ TTideFont::~TTideFont() {
 
 void TTideFont::SetTideScreen(TTideScreen* screen) {
   if (screen == screen_) return;
-  ReleaseFont();
+  // The selected face stays (widths are still known); only the atlas belongs
+  // to the old screen's device, and the new screen's device gets its own.
+  ReleaseAtlas();
   if (screen_) screen_->RemoveResourceClient(this);
   screen_ = screen;
   if (screen_) screen_->AddResourceClient(this);
+  if (face_ && screen_ && screen_->Device()) BuildAtlas(*screen_->Device());
 }
 
 bool TTideFont::SetFont(const std::string& name, int32_t size, const TFontStyles& style) {
@@ -54,13 +57,17 @@ void TTideFont::RestoreFont() {
 }
 
 void TTideFont::ReleaseFont() {
+  ReleaseAtlas();
+  face_.reset();
+}
+
+void TTideFont::ReleaseAtlas() {
   // The atlas lives on the device that made it; a device that is gone took it along.
   if (atlas_ != platform::kNoTexture && screen_ && screen_->Device() == atlasDevice_) {
     atlasDevice_->DestroyTexture(atlas_);
   }
   atlas_ = platform::kNoTexture;
   atlasDevice_ = nullptr;
-  face_.reset();
 }
 
 void TTideFont::BuildAtlas(platform::RenderDevice& device) {

@@ -69,6 +69,7 @@ class TTideFont : public TDeviceResourceClient {
     int X = 0, Y = 0;  // ink position in the atlas
   };
   void BuildAtlas(platform::RenderDevice& device);
+  void ReleaseAtlas();
   void DrawBar(platform::RenderDevice& device, float left, float top, float width, float height,
                uint32_t color);
 

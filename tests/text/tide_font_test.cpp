@@ -50,6 +50,19 @@ TEST(TideFont, WithoutDeviceNothingIsDrawnButWidthsAreKnown) {
   EXPECT_EQ(font.Alpha, 255);
   EXPECT_GT(font.TextWidth("12345"), 0);
   font.TextOut(10, 10, "12345");
+
+  // Joining a screen keeps the font selected; a screen with a device gets it drawn.
+  const int32_t width = font.TextWidth("12345");
+  RecordingWindow window;
+  TTideScreen screen;
+  screen.SetWindow(&window);
+  screen.Init();
+  font.SetTideScreen(&screen);
+  EXPECT_EQ(font.TextWidth("12345"), width);
+  screen.BeginScene();
+  font.TextOut(10, 10, "12345");
+  EXPECT_FALSE(window.LastDevice->Quads.empty());
+  font.SetTideScreen(nullptr);
 }
 
 TEST_F(FontOnScreen, TextLandsWhereTextWidthSaysInTheColourGiven) {
