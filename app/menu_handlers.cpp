@@ -14,6 +14,9 @@ void TForm1::StartGameClick() {
   Score = 0;
   TideTimer1.SetEnabled(false);
   GameTimer.SetEnabled(true);
+  // A send-score answer clicked just before may still wait for the game
+  // timer to hand over; the new game keeps the game timer for itself.
+  HandOverToMenu = false;
   EnterScreen(Level == 1 || Level == 4 || Level == 7 || Level == 10 ? 16 : 14);
 }
 

@@ -83,6 +83,29 @@ TEST_F(FormFixture, ALowScoreReturnsToTheMainMenuAndAMouseAnswerStillHandsOver) 
   for (const auto& e : form->HighScores) EXPECT_NE(e.Name, "Bo");
 }
 
+TEST_F(FormFixture, ANewGameStartedBeforeTheHandOverKeepsTheGameTimer) {
+  StartPlaying(*form);
+  form->Level = 1;
+  form->Score = 5;
+  form->EnterScreen(13);
+  Frames(200);
+  Type("Cy");
+  Hit(platform::VK_RETURN);
+  Frame();
+  // Two clicks handled before the next frame: "b_no1", then the start button
+  // of the main menu it leads to.
+  form->MenuButtons[1]->Click();
+  form->RunDeferredClicks();
+  ASSERT_EQ(form->CurrentScreen, 3);
+  form->MenuButtons[0]->Click();
+  form->RunDeferredClicks();
+  ASSERT_EQ(form->CurrentScreen, 16);
+  Frame();
+  EXPECT_TRUE(form->GameTimer.Enabled());
+  EXPECT_FALSE(form->TideTimer1.Enabled());
+  EXPECT_EQ(form->ScreenTicks, 1);  // the world map fades in
+}
+
 TEST_F(FormFixture, WonGameSkipsTheCountdown) {
   StartPlaying(*form);
   form->Level = 13;
