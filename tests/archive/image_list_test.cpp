@@ -1,5 +1,7 @@
 // The image list on the recording device: tiles and patterns, textures with
 // the colour key, Filepath pictures, and the exact quads of the draws.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -179,7 +181,7 @@ TEST_F(ImageListTest, DrawAlphaSetsTheDestinationBehindTheCache) {
 }
 
 TEST_F(ImageListTest, FilepathPictureIsReadEachTimeAndDroppedAfterwards) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "qv_image_list_test";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("qv_image_list_test_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string present = (dir / "present.png").string();
   const std::vector<uint8_t> png = oil::EncodePng(MakePicture(6, 2, false, 9));
