@@ -1,5 +1,7 @@
 #pragma once
 // Small files for the audio tests: wave files of known content and test modules.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -12,9 +14,10 @@
 
 namespace audiotest {
 
-// A folder of its own under the system's temporary folder, emptied first.
+// A folder of its own under the system's temporary folder, emptied first; the
+// process id keeps tests that run side by side out of each other's way.
 inline std::string TempFolder(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / ("qv_audio_" + name);
+  const auto dir = std::filesystem::temp_directory_path() / ("qv_audio_" + name + "_" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
