@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
 #include <sstream>
 
 #include "engine/platform/files.h"
@@ -162,7 +163,13 @@ bool ParseRunOptions(int argc, char** argv, RunOptions* o, std::string* error) {
     }
   }
   if (!o->ScriptPath.empty()) {
-    auto bytes = platform::ReadWholeFile(o->ScriptPath);
+    // A folder or an unreadable file is reported like a missing one.
+    std::optional<std::vector<uint8_t>> bytes;
+    try {
+      bytes = platform::ReadWholeFile(o->ScriptPath);
+    } catch (const std::exception&) {
+      bytes.reset();
+    }
     if (!bytes) return *error = "cannot read the script " + o->ScriptPath, false;
     if (!ParseScript(std::string(bytes->begin(), bytes->end()), &o->Script, error)) return false;
   }

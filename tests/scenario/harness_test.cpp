@@ -26,7 +26,7 @@ TEST(Harness, ShortRunWritesAScreenshotAndADump) {
 
 TEST(Harness, BadFlagsAndScriptsExitWithTwo) {
   const std::string bin = std::string(QV_BIN_DIR) + "/qorvane";
-  for (const char* args : {"--frames", "--bogus", "--dump 3", "--script /nonexistent.txt"}) {
+  for (const char* args : {"--frames", "--bogus", "--dump 3", "--script /nonexistent.txt", "--script /"}) {
     const int status = std::system((bin + " --headless " + args + " 2>/dev/null").c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2) << args;
   }
