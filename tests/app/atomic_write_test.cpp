@@ -45,3 +45,16 @@ TEST(AtomicWrite, InterruptedWritesNeverLeaveAHalfFile) {
   }
   std::filesystem::remove_all(dir);
 }
+
+TEST(ReadWholeFile, OnlyPlainFilesAreRead) {
+  const auto dir = std::filesystem::temp_directory_path() / ("qv_read_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "folder");
+  const std::string path = (dir / "file.bin").string();
+  ASSERT_TRUE(platform::WriteFileAtomically(path, std::string("\0ab", 3)));
+  const auto bytes = platform::ReadWholeFile(path);
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_EQ(*bytes, (std::vector<uint8_t>{0, 'a', 'b'}));
+  EXPECT_FALSE(platform::ReadWholeFile((dir / "folder").string()).has_value());
+  EXPECT_FALSE(platform::ReadWholeFile((dir / "missing").string()).has_value());
+  std::filesystem::remove_all(dir);
+}
