@@ -28,6 +28,15 @@ void TTideFont::SetTideScreen(TTideScreen* screen) {
 }
 
 bool TTideFont::SetFont(const std::string& name, int32_t size, const TFontStyles& style) {
+  // Screens select their font every frame: the same font again only resets the colour.
+  const bool same = face_ && name == fontName_ && size == fontSize_ && style.Bold == fontStyle_.Bold &&
+                    style.Italic == fontStyle_.Italic && style.Underline == fontStyle_.Underline &&
+                    style.StrikeOut == fontStyle_.StrikeOut &&
+                    (!screen_ || atlasDevice_ == screen_->Device());
+  if (same) {
+    SetColor(0xFFFFFFFF);
+    return true;
+  }
   fontName_ = name;
   fontSize_ = size;
   fontStyle_ = style;
