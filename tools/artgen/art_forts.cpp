@@ -54,17 +54,31 @@ void GrassTufts(cairo_t* cr, double cx, double cy, double rx, double ry, int cou
   }
 }
 
-void DrawFortIsland(cairo_t* cr, int, int, int) {
-  const double cx = 168, cy = 180;
-  Blob(cr, cx, cy, 152, 152, 0.06, 301);
+namespace {
+
+struct BlobShape {
+  double Rx, Ry, Wobble;
+  uint32_t Seed;
+};
+
+// An island's edge: a ring of shallow water, then the beach with a darker rim.
+void SandyShore(cairo_t* cr, double cx, double cy, const BlobShape& shallows, const BlobShape& beach) {
+  Blob(cr, cx, cy, shallows.Rx, shallows.Ry, shallows.Wobble, shallows.Seed);
   SetColor(cr, palette::Shallow, 0.8);
   cairo_fill(cr);
-  Blob(cr, cx, cy, 144, 144, 0.07, 302);
+  Blob(cr, cx, cy, beach.Rx, beach.Ry, beach.Wobble, beach.Seed);
   SetColor(cr, palette::Sand);
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 2);
   SetColor(cr, palette::SandDark);
   cairo_stroke(cr);
+}
+
+}  // namespace
+
+void DrawFortIsland(cairo_t* cr, int, int, int) {
+  const double cx = 168, cy = 180;
+  SandyShore(cr, cx, cy, {152, 152, 0.06, 301}, {144, 144, 0.07, 302});
   Blob(cr, cx, cy - 2, 122, 120, 0.1, 303);
   FillLit(cr, cx - 122, cy - 122, 244, 244, palette::Grass, 0.15);
   GrassTufts(cr, cx, cy, 115, 112, 260, 304);
@@ -287,15 +301,7 @@ void DrawFortCannon(cairo_t* cr, int, int w, int h) {
 
 void DrawGunIsland(cairo_t* cr, int, int, int) {
   const double cx = 120, cy = 128;
-  Blob(cr, cx, cy, 104, 102, 0.08, 501);
-  SetColor(cr, palette::Shallow, 0.8);
-  cairo_fill(cr);
-  Blob(cr, cx, cy, 96, 94, 0.1, 502);
-  SetColor(cr, palette::Sand);
-  cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, 2);
-  SetColor(cr, palette::SandDark);
-  cairo_stroke(cr);
+  SandyShore(cr, cx, cy, {104, 102, 0.08, 501}, {96, 94, 0.1, 502});
   // rocky core where the land rams
   Blob(cr, cx, 120, 74, 74, 0.12, 503);
   FillLit(cr, cx - 74, 46, 148, 148, Hex(0x8a8270), 0.2);
