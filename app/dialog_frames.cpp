@@ -17,6 +17,9 @@ void TForm1::GameTimerTimer() {
   }
   switch (CurrentScreen) {
     case 0: InGameExitFrame(); break;
+    case 12: Play.PlayTick(); break;
+    case 14: Play.LevelIntroTick(); break;
+    case 15: Play.LevelCompleteTick(); break;
     case 13: GameOverFrame(); break;
     case 16: WorldMapFrame(); break;
     case 17: StageCompleteFrame(); break;
@@ -43,6 +46,7 @@ void TForm1::InGameExitFrame() {
   TideSprite1.Draw();
   TideGUI1.Draw();
   if (KeyCursor) KeyCursor->Draw();
+  Play.DrawHudText();
   EndFrame();
 }
 
@@ -138,6 +142,7 @@ void TForm1::GameOverFrame() {
     else
       TideFont1.TextOut(340 - w / 2, 202, text);
   }
+  if (Level < 13) Play.DrawHudText();
   EndFrame();
 }
 

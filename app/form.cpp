@@ -14,6 +14,7 @@ TForm1::TForm1(platform::AppLoop& loop, platform::Clock& clock, platform::Window
       TideTimer1(loop, clock),
       GameTimer(loop, clock),
       AnimTimer(loop, clock),
+      Play(*this, *this, TPlayDevices{TideSprite1, TideScreen1, TideImageList1, TideFont1}, RandomGen),
       window_(window),
       options_(options) {
   // Component settings of the form's design.

@@ -23,6 +23,9 @@
 #include "engine/sprite/tide_sprite.h"
 #include "engine/timing/tide_timer.h"
 #include "game/game_random.h"
+#include "game/game_vars.h"
+#include "game/play.h"
+#include "game/play_shell.h"
 
 class TTideGUIList;
 class TTideButton;
@@ -35,7 +38,7 @@ struct TFormOptions {
   std::string ServerUrl;  // base URL of the score server
 };
 
-class TForm1 {
+class TForm1 : public TGameVars, public TPlayShell {
  public:
   TForm1(platform::AppLoop& loop, platform::Clock& clock, platform::Window* window,
          const TFormOptions& options = {});
@@ -56,28 +59,20 @@ class TForm1 {
   TTideTimer GameTimer;
   TTideTimer AnimTimer;
   TGameRandom RandomGen;
+  // The play of screens 12, 14 and 15 and the play state.
+  TPlay Play;
 
-  // Game-wide variables.
-  uint8_t CurrentScreen = 2;
-  int32_t ScreenTicks = 0;
+  // Game-wide variables beyond those the play shares (TGameVars).
   int32_t MenuIndex = 0;
-  std::array<bool, 256> KeyHit{};
-  std::array<bool, 256> KeyHeld{};
   bool FullScreenOn = false;
-  bool MusicOn = false;
-  bool SoundOn = false;
   bool FullScreenActive = false;
   std::string ExtraInfo;
   std::string PlayerName;
-  int32_t Score = 0;
-  int32_t Lives = 0;
-  int32_t Level = 0;
   THighScoreTable HighScores;
   bool SavedSoundOn = false, SavedMusicOn = false, SavedFullScreenOn = false;
   std::string SavedExtraInfo;
   int32_t CaretTicks = 0;
   bool ScoreCountdown = false;
-  bool NameEntryActive = false;
   bool HandOverToMenu = false;
   std::array<TSprite*, 4> MapParts{};
 
@@ -105,6 +100,8 @@ class TForm1 {
   // Screens (screens.cpp).
   void EnterScreen(uint8_t id);
   void LeaveScreen(uint8_t id);
+  void EnterScreen(TScreenId id) override { EnterScreen(uint8_t(id)); }
+  void LeaveScreen(TScreenId id) override { LeaveScreen(uint8_t(id)); }
 
   // Settings file (settings.cpp).
   void LoadConfig();
@@ -143,7 +140,7 @@ class TForm1 {
   void OpenURL(const std::string& url);
 
   // Sound by name; a failing sound is shown and the game goes on.
-  void PlaySound(const std::string& name);
+  void PlaySound(const std::string& name) override;
   void PlayModule(const std::string& name);
   void StopModule(const std::string& name);
   void PlaySong(const std::string& name);
@@ -151,7 +148,7 @@ class TForm1 {
   void ClickSound();
 
   // The picture of `name`; a missing one stops the game with a message.
-  TImageListItem* Picture(const std::string& name);
+  TImageListItem* Picture(const std::string& name) override;
 
   // Random(n) of the game's one generator.
   int32_t Random(int32_t n) { return RandomGen.Random(n); }

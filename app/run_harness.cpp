@@ -5,6 +5,7 @@
 
 #include "app/form.h"
 #include "app/json_writer.h"
+#include "app/play_dump_json.h"
 #include "app/sprite_dump.h"
 #include "engine/gui/gui_dump.h"
 #include "engine/graphics/png_codec.h"
@@ -116,6 +117,7 @@ std::string RunHarness::DumpJson() const {
   for (int k = 0; k < 256; ++k)
     if (f.KeyHit[k]) j.Value(int32_t(k));
   j.EndArray();
+  DumpPlayJson(f.Play, j);
   j.Key("sprites").Raw(DumpSpritesJson(f.TideSprite1));
   j.Key("gui").Raw(DumpGUIJson(f.TideGUI1));
   j.EndObject();

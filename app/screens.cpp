@@ -148,9 +148,25 @@ void TForm1::EnterScreen(uint8_t id) {
       Settle();
       break;
     }
+    case 12:
+      ClearLatches();
+      CurrentScreen = 12;
+      TideFont1.SetFont("Staccato222 BT", 24, TFontStyles{});
+      TideFont1.SetColor(MakeColor(0, 0, 0, 255));
+      Play.EnterPlay();
+      break;
+    case 14:
+      CurrentScreen = 14;
+      Play.EnterLevelIntro();
+      TideFont1.SetFont("Friday13", 35, TFontStyles{});
+      TideFont1.SetColor(MakeColor(255, 255, 255, 255));
+      if (SoundOn) PlaySound("begin");
+      ClearLatches();
+      break;
     case 15:
       ClearLatches();
       KeyHeld.fill(false);
+      Play.EnterLevelComplete();
       CurrentScreen = 15;
       if (SoundOn) PlaySound("stagecompl");
       MakePicture(25, 75, 2000, "scr_levcompl", "levelcompl", 255);
@@ -206,7 +222,7 @@ void TForm1::EnterScreen(uint8_t id) {
       ScreenTicks = 0;
       break;
     default:
-      break;  // screens of play (12, 14) come with the game itself
+      break;
   }
 }
 
@@ -243,8 +259,7 @@ void TForm1::LeaveScreen(uint8_t id) {
       FreeGUI();
       break;
     case 12:
-      while (TideSprite1.Count() > 0) TideSprite1.FreeSprite(TideSprite1.Items(0));
-      TideSprite1.Dead();
+      Play.LeavePlay();
       KeyCursor = nullptr;
       MapParts.fill(nullptr);
       break;
@@ -311,6 +326,7 @@ void TForm1::StageCompleteFrame() {
   TideScreen1.BeginScene();
   TideImageList1.BeginDraw();
   TideSprite1.Draw();
+  Play.DrawHudText();
   TideImageList1.EndDraw();
   TideScreen1.EndScene();
   if (ScreenTicks > 50 && ScreenTicks < 177) {

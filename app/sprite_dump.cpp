@@ -1,6 +1,7 @@
 #include "app/sprite_dump.h"
 
 #include "app/json_writer.h"
+#include "app/play_dump_json.h"
 #include "engine/graphics/image_list.h"
 #include "engine/sprite/tide_sprite.h"
 
@@ -26,6 +27,7 @@ std::string DumpSpritesJson(const TTideSprite& engine) {
     json.Key("Visible").Value(sprite->Visible);
     json.Key("Alpha").Value(sprite->Alpha);
     json.Key("Angle").Value(double(sprite->Angle));
+    DumpSpriteFieldsJson(*sprite, json);
     json.EndObject();
   }
   json.EndArray();

@@ -1,0 +1,250 @@
+// The three screens of the play: the level intro (14), the play screen (12)
+// and the level complete screen (15).
+#include "game/play.h"
+
+#include <string>
+
+#include "engine/graphics/tide_font.h"
+#include "engine/graphics/tide_image_list.h"
+#include "engine/graphics/tide_screen.h"
+#include "engine/platform/messages.h"
+#include "engine/graphics/colors.h"
+#include "engine/sprite/tide_sprite.h"
+#include "game/effects.h"
+#include "game/game_random.h"
+#include "game/layout.h"
+#include "game/megafort.h"
+#include "game/player.h"
+
+namespace {
+// The intro: the ship rises from Y 600 while the counter is below this...
+constexpr int32_t kIntroRiseEnd = 540;
+// ...the level caption shows between these...
+constexpr int32_t kIntroCaptionEnd = 740;
+// ...and play starts when the counter reaches this.
+constexpr int32_t kIntroEnd = 750;
+// The level complete banner goes after this many ticks; the next level's
+// intro follows once the ship has sailed off the top.
+constexpr int32_t kLevelCompleteBannerTicks = 300;
+constexpr float kShipGoneY = -150;
+}  // namespace
+
+TPlay::TPlay(TGameVars& vars, TPlayShell& shell, const TPlayDevices& devices, TGameRandom& random)
+    : Vars(vars), Shell(shell), Devices(devices), RandomGen(random) {}
+
+int32_t TPlay::Random(int32_t n) { return RandomGen.Random(n); }
+
+void TPlay::Sound(const char* name) {
+  if (Vars.SoundOn) Shell.PlaySound(name);
+}
+
+double TPlay::Speed() const { return Player ? Player->Speed : 0.0; }
+double TPlay::ScrollX() const { return Player ? Player->ScrollX : 0.0; }
+
+void TPlay::EnterLevelIntro() {
+  TTideSprite& sprites = Devices.Sprites;
+  static constexpr float kSeaY[3] = {0, -599, -1198};
+  for (int i = 0; i < 3; ++i) SeaTiles[size_t(i)] = sprites.Make<TMore>(*this, -209.0f, kSeaY[i]);
+  Blood = sprites.Make<TBlood>(*this);
+  sprites.Make<TPanel>(*this);
+  Player = sprites.Make<TPlayer>(*this, 250.0f, 600.0f);
+  ShotTicks = 300;
+  LeftGun = true;
+  IntroTicks = 0;
+  Vars.KeyHit.fill(false);
+}
+
+void TPlay::EnterPlay() {
+  Vars.KeyHit.fill(false);
+  Player->Distance = 0;
+  IndicatorCount = 0;
+  ShotTicks = 300;
+  LeftGun = true;
+  LastWall = Devices.Sprites.Make<TLastWall>(*this, 850.0f);
+  Fort.Active = false;
+  Fort.GunAlive.fill(false);
+  Island.Active = false;
+  Island.GunAlive[0] = Island.GunAlive[1] = false;
+  MegaFort.Active = false;
+  SetupLevel(Vars.Level);
+  LayInitialRows();
+}
+
+void TPlay::EnterLevelComplete() {
+  Invulnerable = false;
+  Player->Visible = true;
+  Player->Speed = 0.6;
+  Player->ScrollX = 0;
+}
+
+void TPlay::LeavePlay() {
+  TTideSprite& sprites = Devices.Sprites;
+  // Birds still in the air go with the scene; they no longer count.
+  while (sprites.Count() > 0) sprites.FreeSprite(sprites.Items(0));
+  sprites.Dead();
+  Fort.Active = false;
+  MegaFort.Active = false;
+  Island.Active = false;
+  // Nothing may point at the freed scene: the next intro builds a new one.
+  Player = nullptr;
+  Blood = nullptr;
+  LastWall = nullptr;
+  SeaTiles.fill(nullptr);
+  for (TEnemyShipSlot& slot : EnemyShips) slot = {};
+  for (TIndicator& indicator : Indicators) indicator = {};
+  IndicatorCount = 0;
+  BirdCount = 0;
+  Fort = {};
+  Island = {};
+  MegaFort = {};
+}
+
+void TPlay::LevelIntroTick() {
+  TTideScreen& screen = Devices.Screen;
+  TTideSprite& sprites = Devices.Sprites;
+  if (IntroTicks > 0 && IntroTicks < kIntroRiseEnd) Player->SetY(Player->Y - 0.5f);
+  screen.Clear(0, 0, 0, 0);
+  screen.BeginScene();
+  Devices.Images.BeginDraw();
+  sprites.Dead();
+  sprites.Draw();
+  sprites.Move(1.0f);
+  if (IntroTicks > kIntroRiseEnd && IntroTicks < kIntroCaptionEnd)
+    Devices.Font.TextOut(250, 260, "Level " + std::to_string(Vars.Level));
+  Devices.Images.EndDraw();
+  screen.EndScene();
+  ++IntroTicks;
+  if (IntroTicks == kIntroEnd) {
+    Shell.LeaveScreen(TScreenId::LevelIntro);
+    Shell.EnterScreen(TScreenId::Play);
+  }
+}
+
+void TPlay::PlayTick() {
+  auto& hit = Vars.KeyHit;
+  auto& held = Vars.KeyHeld;
+  using namespace platform;
+  // 1. Escape asks whether to leave; play stands still meanwhile.
+  if (hit[VK_ESCAPE]) {
+    hit[VK_ESCAPE] = false;
+    Shell.EnterScreen(TScreenId::InGameExit);
+    return;
+  }
+  // 2. Development keys.
+  if (hit['Z']) {
+    hit['Z'] = false;
+    Vars.Lives = 3;
+  } else if (held[VK_SPACE]) {
+    Invulnerable = true;
+    Player->Speed = 2.5;
+  } else if (hit[VK_SPACE]) {
+    held[VK_SPACE] = hit[VK_SPACE] = false;
+    Invulnerable = false;
+    Player->Visible = true;
+    Player->BlinkTicks = 1;
+    Player->Speed = 0.7;
+  }
+  // 3. Steering.
+  TPlayer& ship = *Player;
+  const bool right = held[VK_RIGHT] && ship.X + float(ship.Width) < 800;
+  const bool left = !right && held[VK_LEFT] && ship.X > 0;
+  const float archX = MegaFort.Arc ? MegaFort.Arc->X : 0.0f;
+  if (ship.AtMegaFort && ship.Y < 300 && MegaFort.GatesOpen) {
+    if (right && ship.X <= archX + 45) ship.TurnRight();
+    else if (left && ship.X >= archX + 5) ship.TurnLeft();
+    else ship.ScrollX = 0;
+  } else if (ship.AtMegaFort) {
+    if (right) ship.TurnRight();
+    else if (left) ship.TurnLeft();
+    else ship.ScrollX = 0;
+  } else if (!Drunk) {
+    if (right && ship.X < 500) ship.TurnRight();
+    else if (left) ship.TurnLeft();
+    else ship.ScrollX = 0;
+  } else {
+    if (right) ship.TurnLeft();
+    else if (left) ship.TurnRight();
+    else ship.ScrollX = 0;
+  }
+  // 4, 5. Up and down; near the mega-fort the upper half stays shut until
+  // the gates open, and then only in line with the arch.
+  if (held[VK_UP] && ship.Y > 0) {
+    bool allowed = true;
+    if (ship.AtMegaFort) {
+      allowed = ship.Y > 300;
+      if (MegaFort.GatesOpen && ship.X > archX + 5 && ship.X < archX + 45) allowed = true;
+    }
+    if (allowed) ship.SetY(ship.Y - 0.3f);
+  }
+  if (held[VK_DOWN] && ship.Y + float(ship.Height) < 570) ship.SetY(ship.Y + 0.3f);
+  // 6. Fire while Control is held.
+  if (held[VK_CONTROL]) ship.Fire();
+  // 7, 8.
+  SpawnBirds();
+  SpawnEnemyShip();
+  SpawnFish();
+  ++ShotTicks;
+  // 9. The frame; collisions and moves run inside the scene, after drawing.
+  PlayFrame();
+  // 10-12.
+  FireVolleys();
+  DrawIndicatorLabels();
+  DrawHudText();
+  Devices.Images.EndDraw();
+  Devices.Screen.EndScene();
+}
+
+void TPlay::PlayFrame() {
+  TTideScreen& screen = Devices.Screen;
+  TTideSprite& sprites = Devices.Sprites;
+  screen.Clear(0, 0, 0, 0);
+  sprites.Dead();
+  screen.BeginScene();
+  Devices.Images.BeginDraw();
+  sprites.Draw();
+  sprites.Collision();
+  sprites.Move(1.0f);
+}
+
+void TPlay::LevelCompleteTick() {
+  TTideScreen& screen = Devices.Screen;
+  TTideSprite& sprites = Devices.Sprites;
+  Player->SetY(Player->Y - 1.0f);
+  sprites.Dead();
+  sprites.Move(1.0f);
+  screen.Clear(0, 0, 0, 0);
+  screen.BeginScene();
+  Devices.Images.BeginDraw();
+  sprites.Draw();
+  Devices.Images.EndDraw();
+  screen.EndScene();
+  ++Vars.ScreenTicks;
+  if (Vars.ScreenTicks == kLevelCompleteBannerTicks) Shell.LeaveScreen(TScreenId::LevelComplete);
+  if (Vars.ScreenTicks > kLevelCompleteBannerTicks && Player->Y < kShipGoneY) {
+    Shell.LeaveScreen(TScreenId::Play);
+    ++Vars.Level;
+    Shell.EnterScreen(TScreenId::LevelIntro);
+  }
+}
+
+void TPlay::DrawHudText() {
+  TTideFont& font = Devices.Font;
+  const auto centred = [&font](int32_t y, int32_t value) {
+    const std::string text = std::to_string(value);
+    font.TextOut(715 - font.TextWidth(text) / 2, y, text);
+  };
+  centred(56, Vars.Level);
+  centred(142, Vars.Score);
+  font.TextOut(737, 310, std::to_string(Vars.Lives));
+}
+
+void TPlay::DrawIndicatorLabels() {
+  TTideFont& font = Devices.Font;
+  for (int32_t i = 0; i < IndicatorCount; ++i) {
+    const TIndicator& indicator = Indicators[size_t(i)];
+    if (!indicator.Used || indicator.Kind != 1 || !indicator.Sprite) continue;
+    const std::string text = std::to_string(Ammo[size_t(indicator.Index - 1)]);
+    const TSprite* sprite = indicator.Sprite;
+    font.TextOut(RoundToInt(sprite->X) + 30 - font.TextWidth(text) / 2, RoundToInt(sprite->Y) + 45, text);
+  }
+}
