@@ -188,6 +188,7 @@ void TPlay::PlayTick() {
   PlayFrame();
   // 10-12.
   FireVolleys();
+  if (!Drawing) return;
   DrawIndicatorLabels();
   DrawHudText();
   Devices.Images.EndDraw();
@@ -197,11 +198,13 @@ void TPlay::PlayTick() {
 void TPlay::PlayFrame() {
   TTideScreen& screen = Devices.Screen;
   TTideSprite& sprites = Devices.Sprites;
-  screen.Clear(0, 0, 0, 0);
+  if (Drawing) screen.Clear(0, 0, 0, 0);
   sprites.Dead();
-  screen.BeginScene();
-  Devices.Images.BeginDraw();
-  sprites.Draw();
+  if (Drawing) {
+    screen.BeginScene();
+    Devices.Images.BeginDraw();
+    sprites.Draw();
+  }
   sprites.Collision();
   sprites.Move(1.0f);
 }

@@ -1,0 +1,103 @@
+// Real levels played headless with a fixed seed: the way into play, the
+// ship's keys, the development keys, the level's end and the exit question.
+#include <gtest/gtest.h>
+
+#include "game_run.h"
+
+namespace {
+// A new game from the main menu: Return on "start" opens the world map; a key
+// after its fade opens the level intro; play starts 750 intro ticks later.
+constexpr int kStartGame = kMenuTick + 2;
+constexpr int kMapKey = 800;
+constexpr int kIntroFirst = kMapKey + 2;   // the first intro tick
+constexpr int kPlayFirst = kIntroFirst + 750;  // the play screen is entered at its end
+
+std::string NewGame() { return Press(kStartGame, "Return") + Press(kMapKey, "Return"); }
+
+int CountSprites(const nlohmann::json& dump, const std::string& cls) {
+  int n = 0;
+  for (const auto& s : dump.at("sprites")) n += s.at("Class") == cls;
+  return n;
+}
+}  // namespace
+
+TEST(Play, ANewGameGoesFromTheWorldMapThroughTheIntroIntoPlay) {
+  GameRun run;
+  ASSERT_EQ(run.Run(NewGame(), kPlayFirst + 1, {kStartGame + 5, kIntroFirst, kPlayFirst - 1, kPlayFirst, kPlayFirst + 1}), 0);
+  EXPECT_EQ(run.Dump(kStartGame + 5).at("CurrentScreen"), 16);
+  EXPECT_EQ(run.Dump(kStartGame + 5).at("Timer"), "game");
+  const auto& intro = run.Dump(kIntroFirst);
+  EXPECT_EQ(intro.at("CurrentScreen"), 14);
+  EXPECT_EQ(intro.at("Player").at("Y"), 600.0);  // the first intro tick does not raise the ship yet
+  EXPECT_EQ(intro.at("Level"), 1);
+  EXPECT_EQ(run.Dump(kPlayFirst - 1).at("CurrentScreen"), 14);
+  const auto& play = run.Dump(kPlayFirst);
+  EXPECT_EQ(play.at("CurrentScreen"), 12);
+  EXPECT_EQ(play.at("IntroTicks"), 750);
+  EXPECT_EQ(play.at("Player").at("Y"), 330.5);
+  EXPECT_EQ(play.at("ShotTicks"), 300);
+  EXPECT_EQ(CountSprites(play, "TMore"), 3);
+  EXPECT_EQ(CountSprites(play, "TLastWall"), 1);
+  EXPECT_EQ(CountSprites(play, "TBomb") + CountSprites(play, "TOstrov"), 15);  // level 1 lays 15 rows
+  EXPECT_EQ(run.Dump(kPlayFirst + 1).at("ShotTicks"), 301);
+}
+
+TEST(Play, HoldingControlFiresAtTheReloadOfThePlainGuns) {
+  GameRun run;
+  const int from = kPlayFirst + 1;
+  const std::string script = NewGame() + At(from, "down Ctrl");
+  // Fires on the first tick and then every 60 ticks, alternating the guns.
+  ASSERT_EQ(run.Run(script, from + 121, {from, from + 59, from + 60, from + 121}), 0);
+  EXPECT_EQ(run.Dump(from).at("ShotTicks"), 1);
+  EXPECT_EQ(run.Dump(from).at("LeftGun"), false);
+  EXPECT_EQ(CountSprites(run.Dump(from), "TPlayerPula"), 1);
+  EXPECT_EQ(run.Dump(from + 59).at("ShotTicks"), 60);
+  EXPECT_EQ(CountSprites(run.Dump(from + 59), "TShootFire") + CountSprites(run.Dump(from + 59), "TPlayerPula"), 1);
+  EXPECT_EQ(run.Dump(from + 60).at("ShotTicks"), 1);
+  EXPECT_EQ(run.Dump(from + 60).at("LeftGun"), true);
+  EXPECT_EQ(run.Dump(from + 121).at("ShotTicks"), 2);
+}
+
+TEST(Play, SteeringShiftsTheWorldUntilTheOffsetPasses160ThenMovesTheShip) {
+  GameRun run;
+  const int from = kPlayFirst + 1;
+  // Space keeps the ship unhurt, so nothing but the steering moves it sideways.
+  const std::string script = NewGame() + At(from - 1, "down Space") + At(from, "down Right");
+  ASSERT_EQ(run.Run(script, from + 330, {from + 319, from + 320, from + 321, from + 330}), 0);
+  const auto& at160 = run.Dump(from + 319);  // 320 steps of 0.5
+  EXPECT_DOUBLE_EQ(at160.at("Player").at("Offset").get<double>(), 160.0);
+  EXPECT_EQ(at160.at("Player").at("X"), 250.0);
+  EXPECT_EQ(run.Dump(from + 320).at("Player").at("X"), 250.0);  // exactly 160 still scrolls the world
+  EXPECT_EQ(run.Dump(from + 321).at("Player").at("X"), 250.5);
+  EXPECT_EQ(run.Dump(from + 330).at("Player").at("X"), 255.0);
+}
+
+TEST(Play, ZSetsThreeLivesAndEscapeAsksBeforeLeaving) {
+  GameRun run;
+  const int from = kPlayFirst + 5;
+  std::string script = NewGame() + Press(from, "Z");
+  script += Press(from + 10, "Escape");  // the question; its cursor starts on "resume"
+  script += Press(from + 20, "Return");  // resume: play goes on
+  script += Press(from + 30, "Escape") + Press(from + 40, "Right") + Press(from + 50, "Return");  // back to the menu
+  ASSERT_EQ(run.Run(script, from + 60, {from + 2, from + 12, from + 22, from + 25, from + 52, from + 60}), 0);
+  EXPECT_EQ(run.Dump(from + 2).at("Lives"), 3);
+  EXPECT_EQ(run.Dump(from + 12).at("CurrentScreen"), 0);
+  EXPECT_EQ(run.Dump(from + 22).at("CurrentScreen"), 12);
+  EXPECT_GT(run.Dump(from + 25).at("Player").at("Distance").get<double>(),
+            run.Dump(from + 22).at("Player").at("Distance").get<double>());
+  EXPECT_EQ(run.Dump(from + 60).at("CurrentScreen"), 3);
+  EXPECT_EQ(run.Dump(from + 60).at("Timer"), "menu");
+  EXPECT_EQ(CountSprites(run.Dump(from + 60), "TPlayer"), 0);
+}
+
+TEST(Play, HoldingSpaceSailsLevelOneToItsEndAndLevelTwoBegins) {
+  GameRun run;
+  const int from = kPlayFirst + 1;
+  const std::string script = NewGame() + At(from, "down Space");
+  const int last = from + 4000;
+  ASSERT_EQ(run.Run(script, last, {last}), 0);
+  const auto& dump = run.Dump(last);
+  EXPECT_EQ(dump.at("Level"), 2);
+  EXPECT_EQ(dump.at("CurrentScreen"), 14);
+  EXPECT_EQ(dump.at("Lives"), 3);
+}
