@@ -54,11 +54,16 @@ class TPlayer : public TGameSprite {
   bool HasMegaFort = false;
   double MegaFortAt = 0;
 
+  // The wake that follows the ship (created just before it).
   TShleif* Wake = nullptr;
 
  private:
   // The level script: forts, the mega-fort and the level end by Distance.
   void RunLevelScript();
+  // One shot from a bow gun: a bullet and a muzzle flash at the gun's point.
+  void FireGun(bool leftGun, int32_t bulletKind);
+  // The steering step: 0.5, or anything from 0.0 to 0.9 after rum.
+  double TurnStep();
 };
 
 class TPlayerPula : public TGameSprite {
@@ -75,6 +80,7 @@ class TShootFire : public TGameSprite {
   TShootFire(TTideSprite* engine, TPlay& play, float X, float Y, float Angle, bool LeftSide);
   const char* ClassName() const override { return "TShootFire"; }
   TSpriteKind Kind() const override { return TSpriteKind::ShootFire; }
+  void DumpFields(TFieldSink& out) const override;
   void DoMove(float MoveCount) override;
   int32_t Ticks = 0;
   bool LeftSide = false;
@@ -85,6 +91,7 @@ class TShleif : public TGameSprite {
   TShleif(TTideSprite* engine, TPlay& play, float X, float Y);
   const char* ClassName() const override { return "TShleif"; }
   TSpriteKind Kind() const override { return TSpriteKind::Shleif; }
+  void DumpFields(TFieldSink& out) const override;
   void DoMove(float MoveCount) override;
   int32_t Ticks = 0;
 };
@@ -101,10 +108,12 @@ class TBlood : public TGameSprite {
   TBlood(TTideSprite* engine, TPlay& play);
   const char* ClassName() const override { return "TBlood"; }
   TSpriteKind Kind() const override { return TSpriteKind::Blood; }
-  // The bar shows `pixels` of the picture's width.
+  // The bar shows the left `pixels` of the picture: the picture's tile is
+  // narrowed, so every sprite drawing "blood" shows the same width.
   void SetBarWidth(int32_t pixels);
-  // The bar for `health` hit points: 1.38 pixels each.
+  // The bar for `health` hit points: 1.38 pixels each, rounded.
   void ShowHealth(int32_t health);
+  static int32_t BarWidthFor(int32_t health);
 };
 
 class TPlayerPriz : public TGameSprite {
