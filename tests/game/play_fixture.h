@@ -8,7 +8,7 @@
 class PlayFixture : public FormFixture {
  protected:
   // Enters the level intro of `level` under the game timer and runs it to the
-  // play screen (the ship at Y 330.5).
+  // play screen.
   void StartLevel(int32_t level);
   void Tick() { Frame(); }
   void Ticks(int n) { Frames(n); }

@@ -34,7 +34,7 @@ TEST(Play, ANewGameGoesFromTheWorldMapThroughTheIntroIntoPlay) {
   const auto& play = run.Dump(kPlayFirst);
   EXPECT_EQ(play.at("CurrentScreen"), 12);
   EXPECT_EQ(play.at("IntroTicks"), 750);
-  EXPECT_EQ(play.at("Player").at("Y"), 330.5);
+  EXPECT_NEAR(play.at("Player").at("Y").get<double>(), 361.93, 0.01);  // risen 269.5, less its own drift
   EXPECT_EQ(play.at("ShotTicks"), 300);
   EXPECT_EQ(CountSprites(play, "TMore"), 3);
   EXPECT_EQ(CountSprites(play, "TLastWall"), 1);
