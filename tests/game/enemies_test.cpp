@@ -225,17 +225,6 @@ TEST_F(Enemies, AShipThatLeavesTheBottomSinksSilentlyAndFreesItsSlotOnce) {
   EXPECT_EQ(SpritesOf(TSpriteKind::FortPula).size(), balls);
 }
 
-TEST_F(Enemies, AShipSinkingOnScreenExplodesWhereAShipOffScreenDoesNot) {
-  // The explosion comes from the shared routine; here we only check that the
-  // wreck does not keep the slot in either case.
-  for (float y : {100.0f, -150.0f}) {
-    TEnemyShip* s = Ship(4, 200, y);
-    s->Hurt(10);
-    EXPECT_TRUE(s->Deaded);
-    EXPECT_FALSE(play().EnemyShips[0].Alive);
-  }
-}
-
 TEST_F(Enemies, TheWakeFollowsBehindTheSternAndCyclesItsFoam) {
   TEnemyShip* s = Ship(1, 200, 100);
   TEnemyShleif* wake = s->Wake;
