@@ -2,6 +2,7 @@
 // and how BuildIsland lays them out.
 #include "engine/sprite/tide_sprite.h"
 #include "game/field_sink.h"
+#include "game/effects.h"
 #include "game/forts.h"
 #include "game/layout.h"
 #include "game/play.h"
@@ -35,13 +36,6 @@ constexpr int32_t kIslandGunStepChoices = 5;
 constexpr double kIslandGunMinStep = 0;
 constexpr int32_t kIslandGunScore = 15;
 
-// The row that replaces one laid at `startY` and ending at `y`: one full
-// cycle of the kill line behind.
-inline double RowBehindY(const TPlay& play, const TSprite& lastWall, double startY, double y) {
-  const double lastWallY = play.LastWall ? play.LastWall->Y : lastWall.Y;
-  return startY - (lastWallY - y);
-}
-
 bool IsMegaFortSide(const TSprite* other) {
   return Is(other, TSpriteKind::MegaFortLeftSide) || Is(other, TSpriteKind::MegaFortRightSide);
 }
@@ -71,7 +65,7 @@ void TIslandBack::DoCollision(TSprite* Other, int32_t, int32_t) {
     // Drifted off the bottom: its row is laid again, which may be a new
     // gun island at once.
     if (Play.Island.Back == this) Play.Island.Active = false;
-    Play.SpawnRow(RowBehindY(Play, *Other, StartY, Y));
+    Play.SpawnRow(RecycledRowY(Play, StartY, Y));
     Sink();
   } else if (IsMegaFortSide(Other)) {
     // Crushed by the mega-fort: no new row.

@@ -491,6 +491,7 @@ TEST_F(FortsTest, FortAndIslandRamTheShipOnceAndMakeItInvulnerable) {
 
 TEST_F(FortsTest, IslandEndsAtTheKillLineTakingOnlyItsOwnGuns) {
   StartLevel(4);
+  const int gunsOfTheLaidRows = CountOf(TSpriteKind::IslandPushka);
   play().BuildIsland(2, 100, -300);
   TIslandGroup& is = play().Island;
   TIslandBack* oldBack = is.Back;
@@ -522,8 +523,9 @@ TEST_F(FortsTest, IslandEndsAtTheKillLineTakingOnlyItsOwnGuns) {
   EXPECT_TRUE(newGuns[1]->Deaded);
   EXPECT_EQ(is.GunAlive, (std::array<bool, 3>{false, false, false}));
   EXPECT_EQ(is.Core, nullptr);
+  ship().IslandMix = 1;  // rows recycled during the tick lay no new gun island
   Tick();  // frees them all; nothing points at them any more
-  EXPECT_EQ(CountOf(TSpriteKind::IslandPushka), 0);
+  EXPECT_EQ(CountOf(TSpriteKind::IslandPushka), gunsOfTheLaidRows);
 
   // The mega-fort's walls sink an island without a new row.
   play().BuildIsland(1, 100, -300);
