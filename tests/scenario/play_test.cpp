@@ -9,8 +9,8 @@ namespace {
 // after its fade opens the level intro; play starts 750 intro ticks later.
 constexpr int kStartGame = kMenuTick + 2;
 constexpr int kMapKey = 800;
-constexpr int kIntroFirst = kMapKey + 2;   // the first intro tick
-constexpr int kPlayFirst = kIntroFirst + 750;  // the play screen is entered at its end
+constexpr int kIntroFirst = kMapKey + 2;        // the first intro tick
+constexpr int kPlayFirst = kIntroFirst + 749;  // the intro's 750th tick enters the play screen
 
 std::string NewGame() { return Press(kStartGame, "Return") + Press(kMapKey, "Return"); }
 
@@ -76,9 +76,9 @@ TEST(Play, ZSetsThreeLivesAndEscapeAsksBeforeLeaving) {
   GameRun run;
   const int from = kPlayFirst + 5;
   std::string script = NewGame() + Press(from, "Z");
-  script += Press(from + 10, "Escape");  // the question; its cursor starts on "resume"
-  script += Press(from + 20, "Return");  // resume: play goes on
-  script += Press(from + 30, "Escape") + Press(from + 40, "Right") + Press(from + 50, "Return");  // back to the menu
+  // The question's cursor starts on "back to the menu"; Right moves it to "play on".
+  script += Press(from + 10, "Escape") + Press(from + 15, "Right") + Press(from + 20, "Return");
+  script += Press(from + 30, "Escape") + Press(from + 50, "Return");
   ASSERT_EQ(run.Run(script, from + 60, {from + 2, from + 12, from + 22, from + 25, from + 52, from + 60}), 0);
   EXPECT_EQ(run.Dump(from + 2).at("Lives"), 3);
   EXPECT_EQ(run.Dump(from + 12).at("CurrentScreen"), 0);
@@ -94,10 +94,16 @@ TEST(Play, HoldingSpaceSailsLevelOneToItsEndAndLevelTwoBegins) {
   GameRun run;
   const int from = kPlayFirst + 1;
   const std::string script = NewGame() + At(from, "down Space");
-  const int last = from + 4000;
-  ASSERT_EQ(run.Run(script, last, {last}), 0);
-  const auto& dump = run.Dump(last);
-  EXPECT_EQ(dump.at("Level"), 2);
-  EXPECT_EQ(dump.at("CurrentScreen"), 14);
-  EXPECT_EQ(dump.at("Lives"), 3);
+  std::vector<int> ticks;
+  for (int t = from + 2000; t <= from + 4000; t += 100) ticks.push_back(t);
+  ASSERT_EQ(run.Run(script, ticks.back(), ticks), 0);
+  // The screens the run passes through, each once, in order.
+  std::vector<std::pair<int, int>> seen;  // screen, level
+  for (int t : ticks) {
+    const std::pair<int, int> now{run.Dump(t).at("CurrentScreen"), run.Dump(t).at("Level")};
+    if (seen.empty() || seen.back() != now) seen.push_back(now);
+  }
+  const std::vector<std::pair<int, int>> expected{{12, 1}, {15, 1}, {14, 2}, {12, 2}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(run.Dump(ticks.back()).at("Lives"), 3);
 }
