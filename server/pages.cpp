@@ -26,17 +26,18 @@ constexpr char kHead[] = R"(<!DOCTYPE html>
       linear-gradient(180deg, #12456b 0%, var(--sea) 45%, var(--deep) 100%);
     display: flex; flex-direction: column; align-items: center;
   }
-  header { text-align: center; padding: 26px 16px 6px; }
+  header, main, footer { position: relative; z-index: 1; }
+  header { text-align: center; padding: 20px 16px 4px; }
   .ship { width: 120px; height: 84px; display: block; margin: 0 auto; }
   h1 {
     margin: 2px 0 0; font-family: "Kaushan Script", "Staccato222 BT", cursive;
-    font-weight: normal; font-size: 64px; line-height: 1.05; color: var(--gold);
+    font-weight: normal; font-size: 60px; line-height: 1.05; color: var(--gold);
     text-shadow: 0 3px 0 #8a5a12, 0 6px 18px rgba(0,0,0,0.6);
   }
   .tagline { margin: 6px 0 0; color: #cfe6f5; font-style: italic; font-size: 18px; }
   main {
-    position: relative; width: min(760px, calc(100% - 32px)); margin: 18px auto 28px;
-    padding: 30px 44px 34px;
+    width: min(760px, calc(100% - 32px)); margin: 16px auto 28px;
+    padding: 26px 44px 30px;
     background:
       radial-gradient(ellipse at 50% 40%, rgba(255,250,232,0.9) 0%, rgba(255,250,232,0) 70%),
       linear-gradient(135deg, #f3e2b8 0%, #e8cf97 55%, #dcbd7c 100%);
@@ -65,7 +66,7 @@ constexpr char kHead[] = R"(<!DOCTYPE html>
   td { padding: 7px 10px; border-bottom: 1px dashed rgba(123,81,32,0.45); }
   td.rank, th.rank { width: 64px; text-align: center; }
   td.score, th.score { text-align: right; font-variant-numeric: tabular-nums; }
-  td.date, th.date { text-align: right; width: 130px; color: #6b4a2a; font-size: 15px; }
+  td.date, th.date { text-align: right; width: 130px; color: #6b4a2a; font-size: 15px; white-space: nowrap; }
   td.name { font-weight: bold; overflow-wrap: anywhere; }
   tr.gold td.rank::before, tr.silver td.rank::before, tr.bronze td.rank::before {
     content: ""; display: inline-block; width: 14px; height: 14px; margin-right: 6px;
@@ -74,7 +75,7 @@ constexpr char kHead[] = R"(<!DOCTYPE html>
   tr.gold td.rank::before { background: #f0bd2c; }
   tr.silver td.rank::before { background: #c5c9cf; }
   tr.bronze td.rank::before { background: #c67a3a; }
-  tr.gold td { font-size: 21px; }
+  tr.gold td.name, tr.gold td.score { font-size: 21px; }
   .empty { text-align: center; font-style: italic; padding: 20px 0; }
   .actions { text-align: center; margin-top: 22px; }
   a.button {
@@ -85,17 +86,18 @@ constexpr char kHead[] = R"(<!DOCTYPE html>
   }
   a.button:hover { background: linear-gradient(180deg, #c8432c, #8d2616); }
   a { color: #7a1f12; }
-  .features { display: flex; gap: 14px; margin: 18px 0 6px; }
+  .features { display: flex; gap: 14px; margin: 16px 0 4px; }
   .feature {
     flex: 1; padding: 12px 14px; border: 1px solid rgba(123,81,32,0.5); border-radius: 6px;
-    background: rgba(255,248,225,0.45); font-size: 16px; line-height: 1.4;
+    background: rgba(255,248,225,0.45); font-size: 15px; line-height: 1.35;
   }
   .feature b { display: block; font-family: "Kaushan Script", cursive; font-weight: normal;
     font-size: 22px; color: #7a1f12; }
   h3 { font-family: "Kaushan Script", cursive; font-weight: normal; font-size: 26px;
-    color: #7a1f12; margin: 22px 0 6px; text-align: center; }
+    color: #7a1f12; margin: 16px 0 2px; text-align: center; }
   footer { color: #8fb4cc; font-size: 14px; padding: 0 16px 90px; text-align: center; }
-  .waves { position: fixed; left: 0; right: 0; bottom: 0; height: 80px; width: 100%; z-index: -1; }
+  .waves { position: fixed; left: 0; right: 0; bottom: 0; height: 80px; width: 100%; z-index: 0;
+    pointer-events: none; }
 </style>
 </head>
 <body>
@@ -197,9 +199,9 @@ std::string HomePage(const std::vector<TScoreRow>& best) {
       "<div class=\"feature\"><b>Mega-forts</b>storm one every third level for a piece of the treasure map</div>\n"
       "<div class=\"feature\"><b>World scores</b>send your score after a game and see where you stand</div>\n"
       "</div>\n";
-  if (!best.empty()) body += "<h3>Captains to beat</h3>\n" + ScoreTable(best, false);
   body += "<div class=\"actions\"><a class=\"button\" href=\"" + HtmlEscape(kWorldScoresPath) +
           "\">World high scores</a></div>\n";
+  if (!best.empty()) body += "<h3>Captains to beat</h3>\n" + ScoreTable(best, false);
   return Page("Qorvane", "Pirates, forts and cannon fire on the open sea", body);
 }
 
