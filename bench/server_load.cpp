@@ -1,7 +1,8 @@
 // Load test of qorvane-server: starts the server on a loopback port with a
 // fresh score file, runs several clients at once, each doing handshakes and
 // submissions as the game does (one connection each), and a look at the
-// world page now and then. Reports requests per second, latencies and
+// world page now and then. Each client comes from an address of its own in
+// 127.0.0.0/8, as players do. Reports requests per second, latencies and
 // errors, then checks that the file holds exactly the scores submitted.
 //
 //   server_load [--clients N] [--rounds N] [--max-seconds S] [--server-bin FILE]
@@ -71,6 +72,9 @@ void RunClient(const std::string& base, int client, int rounds, Clock::time_poin
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
   curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+  // Each client is a player of its own: an address of its own in 127.0.0.0/8.
+  const std::string from = "host!127.0.0." + std::to_string(1 + client % 250);
+  curl_easy_setopt(curl, CURLOPT_INTERFACE, from.c_str());
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
   for (int i = 0; i < rounds && Clock::now() < deadline; ++i) {
@@ -126,7 +130,7 @@ int main(int argc, char** argv) {
   const std::string db = (dir / "scores.db").string();
   int exitCode = 0;
   {
-    TServerProcess server(serverBin, db, (dir / "server.log").string(), {"--threads", "8"});
+    TServerProcess server(serverBin, db, (dir / "server.log").string());
     if (!server.Running()) {
       std::fprintf(stderr, "the server did not start (%s)\n", serverBin.c_str());
       return 1;

@@ -1,6 +1,7 @@
 #include "server/score_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -120,6 +121,11 @@ TScoreServer::TScoreServer(const TServerOptions& options, TScoreStore& store, st
   http_->set_write_timeout(5, 0);
   http_->set_keep_alive_timeout(2);
   http_->set_keep_alive_max_count(100);
+  http_->set_socket_options([this](socket_t sock) {
+    const int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);  // restart at once after a stop
+    listener_ = sock;
+  });
   http_->set_default_headers({
       {"Cache-Control", "no-store"},
       // The pages carry no script, load nothing from elsewhere and cannot be framed.
@@ -135,8 +141,13 @@ TScoreServer::TScoreServer(const TServerOptions& options, TScoreStore& store, st
 TScoreServer::~TScoreServer() = default;
 
 int TScoreServer::Bind() {
-  if (options_.Port == 0) return http_->bind_to_any_port(options_.Address);
-  return http_->bind_to_port(options_.Address, options_.Port) ? options_.Port : -1;
+  const int port = options_.Port == 0 ? http_->bind_to_any_port(options_.Address)
+                                      : (http_->bind_to_port(options_.Address, options_.Port) ? options_.Port : -1);
+  // The library listens with a backlog of five: clients arriving together
+  // beyond that wait a second for their connection to be retried. Listening
+  // again on the bound socket only makes the backlog longer.
+  if (port >= 0 && listener_ >= 0) ::listen(listener_, kListenBacklog);
+  return port;
 }
 
 bool TScoreServer::Run() { return http_->listen_after_bind(); }

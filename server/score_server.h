@@ -36,7 +36,10 @@ class TScoreServer {
   std::FILE* log_;
   TTokenBook tokens_;
   std::unique_ptr<httplib::Server> http_;
+  int listener_ = -1;  // the listening socket, once bound
 };
 
 // Longest request target (path and query) the server reads.
 constexpr size_t kMaxTargetLength = 2048;
+// Connections the system may hold for the server before it accepts them.
+constexpr int kListenBacklog = 128;

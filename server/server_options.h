@@ -10,7 +10,7 @@ struct TServerOptions {
   char Key = 0;
   int TokenLifetimeSeconds = 120;
   size_t MaxTokens = 10000;
-  int Threads = 8;
+  int Threads = 32;
 };
 
 // The defaults: the port of the game's default server address, its key.

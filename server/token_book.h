@@ -14,7 +14,7 @@
 class TTokenBook {
  public:
   using Clock = std::chrono::steady_clock;
-  static constexpr size_t kPerAddress = 16;
+  static constexpr size_t kPerAddress = 64;
 
   TTokenBook(size_t capacity, Clock::duration lifetime);
 
