@@ -168,6 +168,14 @@ void TScoreServer::Route() {
       Refuse(res, 414, "request too long");
       return httplib::Server::HandlerResponse::Handled;
     }
+    // Nothing the server answers takes a body; one that came anyway is left
+    // unread, so the connection ends with this answer.
+    if (req.has_header("Transfer-Encoding") ||
+        (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0")) {
+      Refuse(res, 413, "a request with a body");
+      res.set_header("Connection", "close");
+      return httplib::Server::HandlerResponse::Handled;
+    }
     return httplib::Server::HandlerResponse::Unhandled;
   });
 
@@ -229,8 +237,10 @@ void TScoreServer::Route() {
       reason = " \"" + reason + "\"";
     }
     // One write per line, so lines from different threads never mix.
-    const std::string line = UtcNow() + " " + req.remote_addr + " " + LoggedTarget(req.method) + " " +
-                             LoggedTarget(req.target) + " " + std::to_string(res.status) + reason + "\n";
+    // A request the library could not read has no address, method or target.
+    auto field = [](const std::string& text) { return text.empty() ? std::string("-") : LoggedTarget(text); };
+    const std::string line = UtcNow() + " " + field(req.remote_addr) + " " + field(req.method) + " " +
+                             field(req.target) + " " + std::to_string(res.status) + reason + "\n";
     std::fputs(line.c_str(), log_);
     std::fflush(log_);
   });

@@ -168,6 +168,7 @@ TEST_F(ScoreServer, HostileRequestsAreRefusedAndStoreNothing) {
     EXPECT_EQ(a.Body.rfind("ERROR|", 0), 0u) << a.Body;
   }
   EXPECT_EQ(Probe(server->Url() + kHandshakePath, "", "POST", "x=1").Status, 405);
+  EXPECT_EQ(Probe(server->Url() + kHandshakePath, "", "GET", std::string(5000, 'b')).Status, 413);
   EXPECT_TRUE(Rows().empty());
 }
 
