@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <iterator>
 #include <filesystem>
 #include <memory>
 
@@ -84,6 +86,7 @@ class GameSubmit : public ::testing::Test {
     form->CurrentScreen = 12;
     form->Level = 2;
     form->Score = score;
+    form->PlayerName.clear();  // the name field starts empty
     form->EnterScreen(13);
     Frames(200);  // the count-down, then the name entry
     Type(name);
@@ -170,21 +173,25 @@ TEST_F(GameSubmit, ServersGoneWrongGiveTheFailureMessageAndTheGameGoesOn) {
       {"a huge body", [&](const std::string&) { return TFakeServer::Response("200 OK", huge); }},
       {"no answer ever", [](const std::string&) { return std::optional<std::string>(); }},
   };
-  int n = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TFakeServer fake(c.answer);
-    ASSERT_GT(fake.Port(), 0);
-    StartForm(fake.Url());
-    const std::string name = "Cap" + std::to_string(++n);
+  // One server that goes wrong in each case's way in turn, one game that
+  // plays and sends a game per case.
+  std::atomic<size_t> current{0};
+  TFakeServer fake([&](const std::string& head) { return cases[current].answer(head); });
+  ASSERT_GT(fake.Port(), 0);
+  StartForm(fake.Url());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    current = i;
+    const size_t before = fake.Requests().size();
+    const std::string name = "Cap" + std::to_string(i);
+    const int32_t score = 2000 + int32_t(i);
     std::chrono::milliseconds waited{};
-    const std::string output = LoseAndSend(name, 2000 + n, &waited);
+    const std::string output = LoseAndSend(name, score, &waited);
     EXPECT_NE(output.find(kFailure), std::string::npos) << output;
     // Only the handshake was tried; the window waited a few seconds at most.
-    EXPECT_EQ(fake.Requests().size(), 1u);
+    EXPECT_EQ(fake.Requests().size(), before + 1);
     EXPECT_LT(waited.count(), 9000);
-    ExpectGameGoesOnWithLocalScore(name, 2000 + n);
-    form.reset();
+    ExpectGameGoesOnWithLocalScore(name, score);
   }
 }
 

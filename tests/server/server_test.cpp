@@ -122,8 +122,13 @@ TEST_F(ScoreServer, AScoreIsStoredOnceAndShownOnThePages) {
   EXPECT_NE(home.Body.find("Anne Bonny"), std::string::npos);
   EXPECT_NE(home.Body.find("href=\"/cgi/version.pl?prg=Qorvane&amp;show&amp;type=0\""), std::string::npos);
 
-  // One log line per request, the refused one with its reason.
-  const std::string log = Log();
+  // One log line per request, the refused one with its reason. A line is
+  // written once its answer has gone out: give the last one a moment.
+  std::string log = Log();
+  for (int i = 0; i < 100 && Count(log, " GET ") < 5; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    log = Log();
+  }
   EXPECT_EQ(Count(log, " GET "), 5u) << log;
   EXPECT_EQ(Count(log, " 403 \"unknown or used token\""), 1u) << log;
 }
