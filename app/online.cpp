@@ -1,10 +1,12 @@
-// The publisher's server: the home page and the world scores in the browser,
-// and the score submission after a game.
+// The score server: the home page and the world scores in the browser, and
+// the score submission after a game.
+#include <chrono>
+
 #include "app/form.h"
-#include "app/letter_code.h"
-#include "app/score_submission.h"
 #include "engine/platform/dialogs.h"
 #include "engine/platform/http_client.h"
+#include "protocol/letter_code.h"
+#include "protocol/score_submission.h"
 
 namespace {
 std::string ServerBase(const TFormOptions& options) {
@@ -13,6 +15,8 @@ std::string ServerBase(const TFormOptions& options) {
   return base;
 }
 constexpr char kUserAgent[] = "Mozilla/3.0 (compatible; Qorvane)";
+// The window waits for the server at most this long, both requests together.
+constexpr std::chrono::milliseconds kServerBudget{5000};
 }  // namespace
 
 void TForm1::OpenURL(const std::string& url) { platform::OpenUrl(url); }
@@ -22,17 +26,20 @@ void TForm1::VisitClick() {
   OpenURL(ServerBase(options_));
 }
 
-void TForm1::WorldScoresClick() { OpenURL(ServerBase(options_) + "/cgi/version.pl?prg=Qorvane&show&type=0"); }
+void TForm1::WorldScoresClick() { OpenURL(ServerBase(options_) + kWorldScoresPath); }
 
 void TForm1::SubmitScore() {
   const std::string base = ServerBase(options_);
+  // One session for both requests: a cookie the handshake sets goes back
+  // with the submission.
+  platform::HttpSession session(kUserAgent, kServerBudget);
   std::string answer;
-  if (!platform::HttpGet(base + "/cgi/version.pl?version&prg=Qorvane", &answer, kUserAgent)) answer.clear();
+  if (!session.Get(base + kHandshakePath, &answer)) answer.clear();
   if (answer.compare(0, 2, "OK") != 0) {
     platform::ShowMessageBox("Qorvane", "Can't connect to server!");
     return;
   }
   const std::string text = ScoreText(PlayerName, Score, HandshakeToken(answer), ExtraInfo);
   // The letter code uses only letters and digits: safe in a query as it is.
-  platform::HttpGet(base + "/cgi/version.pl?hs&prg=Qorvane&inf=" + EncodeLetters(text), nullptr, kUserAgent);
+  session.Get(base + kSubmissionPath + EncodeLetters(text), nullptr);
 }

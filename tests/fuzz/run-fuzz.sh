@@ -13,6 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 declare -A seeds=(
   [archive_fuzz]="$here/corpus"
   [settings_fuzz]="$here/corpus_settings"
+  [server_query_fuzz]="$here/corpus_server_query"
 )
 shopt -s nullglob
 targets=("$build_dir"/fuzz/*_fuzz)

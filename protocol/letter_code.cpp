@@ -1,4 +1,4 @@
-#include "app/letter_code.h"
+#include "protocol/letter_code.h"
 
 #include <cstring>
 

@@ -1,6 +1,12 @@
-#include "app/score_submission.h"
+#include "protocol/score_submission.h"
 
-const char kDefaultServerUrl[] = "http://scores.qorvane.invalid";
+// Both come from the build (QV_SERVER_URL and QV_SUBMISSION_KEY).
+#if !defined(QV_DEFAULT_SERVER_URL) || !defined(QV_SUBMISSION_KEY)
+#error "the build passes the score server's address and key"
+#endif
+
+const char kSubmissionKey = QV_SUBMISSION_KEY;
+const char kDefaultServerUrl[] = QV_DEFAULT_SERVER_URL;
 
 std::string HandshakeToken(std::string answer) {
   std::string token;

@@ -1,0 +1,61 @@
+// qorvane-server: the world high scores of Qorvane, over HTTP, kept in SQLite.
+#include <signal.h>
+
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "server/score_server.h"
+#include "server/score_store.h"
+#include "server/server_options.h"
+
+int main(int argc, char** argv) {
+  TServerOptions options = DefaultServerOptions();
+  bool help = false;
+  std::string error;
+  if (!ParseServerOptions(argc, argv, &options, &help, &error)) {
+    std::fprintf(stderr, "qorvane-server: %s\n", error.c_str());
+    return 2;
+  }
+  if (help) {
+    std::fputs(ServerUsage().c_str(), stdout);
+    return 0;
+  }
+  const std::unique_ptr<TScoreStore> store = TScoreStore::Open(options.DbPath, &error);
+  if (!store) {
+    std::fprintf(stderr, "qorvane-server: %s: %s\n", options.DbPath.c_str(), error.c_str());
+    return 1;
+  }
+
+  // Interrupt and terminate stop the server from a thread of their own; the
+  // request threads never see the signals.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  TScoreServer server(options, *store, stderr);
+  const int port = server.Bind();
+  if (port < 0) {
+    std::fprintf(stderr, "qorvane-server: cannot listen on %s port %d\n", options.Address.c_str(), options.Port);
+    return 1;
+  }
+  const bool v6 = options.Address.find(':') != std::string::npos;
+  std::printf("qorvane-server: listening on http://%s%s%s:%d/ (scores in %s)\n", v6 ? "[" : "",
+              options.Address.c_str(), v6 ? "]" : "", port, options.DbPath.c_str());
+  std::fflush(stdout);
+
+  std::thread stopper([&] {
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    if (signal == SIGINT || signal == SIGTERM) server.Stop();
+  });
+  const bool served = server.Run();
+  // Run also ends without a signal (a failed listener): wake the stopper.
+  pthread_kill(stopper.native_handle(), SIGTERM);
+  stopper.join();
+  std::fprintf(stderr, "qorvane-server: stopped\n");
+  return served ? 0 : 1;
+}

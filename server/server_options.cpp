@@ -1,0 +1,118 @@
+#include "server/server_options.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "protocol/score_submission.h"
+
+namespace {
+
+// The port of an address like "http://host:8077/..."; 80 (or 443) without one.
+int PortOf(const std::string& url) {
+  const size_t scheme = url.find("://");
+  const size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
+  const size_t hostEnd = url.find('/', hostStart);
+  const std::string host = url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
+  const size_t colon = host.rfind(':');
+  int port = 0;
+  if (colon != std::string::npos &&
+      std::from_chars(host.data() + colon + 1, host.data() + host.size(), port).ec == std::errc() && port > 0 &&
+      port < 65536)
+    return port;
+  return url.compare(0, 8, "https://") == 0 ? 443 : 80;
+}
+
+bool ReadNumber(const char* text, long long lo, long long hi, long long* out) {
+  const char* end = text + std::strlen(text);
+  long long v = 0;
+  const auto r = std::from_chars(text, end, v);
+  if (r.ec != std::errc() || r.ptr != end || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+}  // namespace
+
+TServerOptions DefaultServerOptions() {
+  TServerOptions o;
+  o.Port = PortOf(kDefaultServerUrl);
+  o.Key = kSubmissionKey;
+  return o;
+}
+
+std::string ServerUsage() {
+  const TServerOptions d = DefaultServerOptions();
+  return std::string(
+             "usage: qorvane-server [options]\n"
+             "The world high-score server of Qorvane.\n"
+             "\n"
+             "  --address ADDR     listen on this address (default ") +
+         d.Address +
+         "; 0.0.0.0 for every network)\n"
+         "  --port N           listen on this port (default " +
+         std::to_string(d.Port) +
+         "; 0 picks a free one)\n"
+         "  --db FILE          the SQLite file of the scores (default " +
+         d.DbPath +
+         ", created when missing)\n"
+         "  --key C            the key letter the game sends (default " +
+         std::string(1, d.Key) +
+         ")\n"
+         "  --token-ttl SECS   how long a handshake token stays good (default " +
+         std::to_string(d.TokenLifetimeSeconds) +
+         ")\n"
+         "  --max-tokens N     how many tokens may be out at once (default " +
+         std::to_string(d.MaxTokens) +
+         ")\n"
+         "  --threads N        request threads (default " +
+         std::to_string(d.Threads) +
+         ")\n"
+         "  --help             this text\n"
+         "\n"
+         "The game's default server address is " +
+         kDefaultServerUrl + "; point the game elsewhere with qorvane --server URL.\n";
+}
+
+bool ParseServerOptions(int argc, const char* const* argv, TServerOptions* o, bool* help, std::string* error) {
+  *help = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string flag = argv[i];
+    if (flag == "--help" || flag == "-h") {
+      *help = true;
+      return true;
+    }
+    static const char* const kWithValue[] = {"--address", "--port",       "--db",     "--key",
+                                             "--token-ttl", "--max-tokens", "--threads"};
+    bool known = false;
+    for (const char* k : kWithValue) known = known || flag == k;
+    if (!known) return *error = flag + ": unknown option (--help lists them)", false;
+    if (i + 1 >= argc) return *error = flag + " needs a value", false;
+    const char* value = argv[++i];
+    long long n = 0;
+    if (flag == "--address") {
+      if (!*value) return *error = "--address needs an address", false;
+      o->Address = value;
+    } else if (flag == "--port") {
+      if (!ReadNumber(value, 0, 65535, &n)) return *error = "--port needs a number from 0 to 65535", false;
+      o->Port = int(n);
+    } else if (flag == "--db") {
+      if (!*value) return *error = "--db needs a file name", false;
+      o->DbPath = value;
+    } else if (flag == "--key") {
+      const char c = value[0];
+      const bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+      if (!alnum || value[1]) return *error = "--key needs one letter or digit", false;
+      o->Key = c;
+    } else if (flag == "--token-ttl") {
+      if (!ReadNumber(value, 1, 86400, &n)) return *error = "--token-ttl needs seconds from 1 to 86400", false;
+      o->TokenLifetimeSeconds = int(n);
+    } else if (flag == "--max-tokens") {
+      if (!ReadNumber(value, 1, 10000000, &n)) return *error = "--max-tokens needs a number from 1 to 10000000", false;
+      o->MaxTokens = size_t(n);
+    } else if (flag == "--threads") {
+      if (!ReadNumber(value, 1, 256, &n)) return *error = "--threads needs a number from 1 to 256", false;
+      o->Threads = int(n);
+    }
+  }
+  return true;
+}

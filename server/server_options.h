@@ -1,0 +1,21 @@
+#pragma once
+// The command line of qorvane-server.
+#include <cstddef>
+#include <string>
+
+struct TServerOptions {
+  std::string Address = "127.0.0.1";
+  int Port = 0;  // 0: any free port (the server says which)
+  std::string DbPath = "qorvane-scores.db";
+  char Key = 0;
+  int TokenLifetimeSeconds = 120;
+  size_t MaxTokens = 10000;
+  int Threads = 32;
+};
+
+// The defaults: the port of the game's default server address, its key.
+TServerOptions DefaultServerOptions();
+// False with a message on a bad command line; `help` when --help was asked.
+bool ParseServerOptions(int argc, const char* const* argv, TServerOptions* options, bool* help,
+                        std::string* error);
+std::string ServerUsage();

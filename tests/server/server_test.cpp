@@ -1,0 +1,270 @@
+// qorvane-server over HTTP: the handshake, submissions honest and hostile,
+// the pages, the limits, and what survives a killed server.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "http_probe.h"
+#include "protocol/letter_code.h"
+#include "protocol/score_submission.h"
+#include "server/score_query.h"
+#include "server_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScoreServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int count = 0;
+    dir_ = fs::temp_directory_path() / ("qv_server_" + std::to_string(getpid()) + "_" + std::to_string(++count));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    server.reset();
+    fs::remove_all(dir_);
+  }
+
+  void Start(const std::vector<std::string>& args = {}) {
+    server = std::make_unique<TServerProcess>(QV_SERVER_BIN, Db(), (dir_ / "server.log").string(), args);
+    ASSERT_TRUE(server->Running());
+  }
+  std::string Db() const { return (dir_ / "scores.db").string(); }
+
+  TProbeAnswer Get(const std::string& pathAndQuery, const std::string& from = "") {
+    return Probe(server->Url() + pathAndQuery, from);
+  }
+  std::string Handshake(const std::string& from = "") {
+    const TProbeAnswer a = Get(kHandshakePath, from);
+    EXPECT_EQ(a.Status, 200) << a.Body;
+    return HandshakeToken(a.Body);
+  }
+  TProbeAnswer SubmitCode(const std::string& code, const std::string& from = "") {
+    return Get(kSubmissionPath + code, from);
+  }
+  // A submission as the game makes it, with a fresh token.
+  TProbeAnswer Submit(const std::string& name, int32_t score, const std::string& from = "") {
+    return SubmitCode(EncodeLetters(ScoreText(name, score, Handshake(from), "")), from);
+  }
+
+  // Every stored (name, score), in the order they came.
+  std::vector<std::pair<std::string, int>> Rows() const {
+    std::vector<std::pair<std::string, int>> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(Db().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* s = nullptr;
+      if (sqlite3_prepare_v2(db, "SELECT name, score FROM scores ORDER BY id", -1, &s, nullptr) == SQLITE_OK)
+        while (sqlite3_step(s) == SQLITE_ROW)
+          rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_int(s, 1));
+      sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return rows;
+  }
+  std::string Log() const {
+    std::ifstream in(dir_ / "server.log");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path dir_;
+  std::unique_ptr<TServerProcess> server;
+};
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(ScoreServer, HandshakeGivesAFreshTokenInTheFifthField) {
+  Start();
+  const TProbeAnswer a = Get(kHandshakePath);
+  EXPECT_EQ(a.Status, 200);
+  EXPECT_EQ(a.Body.rfind("OK|", 0), 0u) << a.Body;
+  const std::string token = HandshakeToken(a.Body);
+  EXPECT_EQ(token.size(), 32u) << a.Body;
+  EXPECT_NE(Handshake(), token);
+}
+
+TEST_F(ScoreServer, AScoreIsStoredOnceAndShownOnThePages) {
+  Start();
+  const std::string token = Handshake();
+  const std::string code = EncodeLetters(ScoreText("Anne Bonny", 1200, token, "hi%%%"));
+  const TProbeAnswer first = SubmitCode(code);
+  EXPECT_EQ(first.Status, 200) << first.Body;
+  const TProbeAnswer replay = SubmitCode(code);  // the same token once more
+  EXPECT_EQ(replay.Status, 403) << replay.Body;
+  EXPECT_EQ(Rows(), (std::vector<std::pair<std::string, int>>{{"Anne Bonny", 1200}}));
+
+  const TProbeAnswer world = Get(kWorldScoresPath);
+  EXPECT_EQ(world.Status, 200);
+  EXPECT_NE(world.Headers.find("text/html"), std::string::npos);
+  EXPECT_NE(world.Body.find("<td class=\"name\">Anne Bonny</td><td class=\"score\">1,200</td>"), std::string::npos);
+  const TProbeAnswer home = Get("/");
+  EXPECT_EQ(home.Status, 200);
+  EXPECT_NE(home.Body.find("Qorvane"), std::string::npos);
+  EXPECT_NE(home.Body.find("Anne Bonny"), std::string::npos);
+  EXPECT_NE(home.Body.find("href=\"/cgi/version.pl?prg=Qorvane&amp;show&amp;type=0\""), std::string::npos);
+
+  // One log line per request, the refused one with its reason. A line is
+  // written once its answer has gone out: give the last one a moment.
+  std::string log = Log();
+  for (int i = 0; i < 100 && Count(log, " GET ") < 5; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    log = Log();
+  }
+  EXPECT_EQ(Count(log, " GET "), 5u) << log;
+  EXPECT_EQ(Count(log, " 403 \"unknown or used token\""), 1u) << log;
+}
+
+TEST_F(ScoreServer, HostileRequestsAreRefusedAndStoreNothing) {
+  Start();
+  const std::string key(1, kSubmissionKey);
+  const char otherKey = kSubmissionKey == 'X' ? 'Y' : 'X';
+  auto code = [&](const std::string& text) {
+    std::string padded = text;
+    while (padded.size() % 5) padded += '0';
+    return EncodeLetters(padded);
+  };
+  struct Case {
+    const char* what;
+    std::function<std::string()> target;  // built when its turn comes: fresh tokens
+    long status;
+  } cases[] = {
+      {"wrong key",
+       [&] { return kSubmissionPath + code("type=0|name=Ann|score=5|key=" + std::string(1, otherKey) + "|p=" + Handshake() + "|add=|z="); },
+       403},
+      {"unknown token", [&] { return kSubmissionPath + EncodeLetters(ScoreText("Ann", 5, "0123456789abcdef0123456789abcdef", "")); }, 403},
+      {"letters outside the code", [&] { return kSubmissionPath + EncodeLetters(ScoreText("Ann", 5, Handshake(), "")).substr(8) + "0189abcd"; }, 400},
+      {"a wrong code length", [&] { return kSubmissionPath + EncodeLetters(ScoreText("Ann", 5, Handshake(), "")) + "AAA"; }, 400},
+      {"an over-long name", [&] { return kSubmissionPath + EncodeLetters(ScoreText(std::string(40, 'A'), 5, Handshake(), "")); }, 400},
+      {"a score in letters", [&] { return kSubmissionPath + code("type=0|name=Ann|score=lots|key=" + key + "|p=" + Handshake() + "|add=|z="); }, 400},
+      {"an absurd score", [&] { return kSubmissionPath + EncodeLetters(ScoreText("Ann", 2000000000, Handshake(), "")); }, 400},
+      {"a negative score", [&] { return kSubmissionPath + EncodeLetters(ScoreText("Ann", -100, Handshake(), "")); }, 400},
+      {"percent-encoded code", [&] { return kSubmissionPath + std::string("%41%41%41%41%41%41%41%41"); }, 400},
+      {"another program", [&] { return std::string("/cgi/version.pl?version&prg=Other"); }, 400},
+      {"no query", [&] { return std::string("/cgi/version.pl"); }, 400},
+      {"a mixed query", [&] { return std::string("/cgi/version.pl?version&show&prg=Qorvane"); }, 400},
+      {"SQL in the query", [&] { return std::string("/cgi/version.pl?prg=Qorvane'%20OR%201=1--&show&type=0"); }, 400},
+      {"an unknown page", [&] { return std::string("/admin.php"); }, 404},
+      {"a path outside", [&] { return std::string("/../../etc/passwd"); }, 404},
+      {"an over-long request", [&] { return std::string(kSubmissionPath) + std::string(3000, 'A'); }, 414},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TProbeAnswer a = Get(c.target());
+    EXPECT_EQ(a.Status, c.status) << a.Body;
+    EXPECT_EQ(a.Body.rfind("ERROR|", 0), 0u) << a.Body;
+  }
+  EXPECT_EQ(Probe(server->Url() + kHandshakePath, "", "POST", "x=1").Status, 405);
+  EXPECT_EQ(Probe(server->Url() + kHandshakePath, "", "GET", std::string(5000, 'b')).Status, 413);
+  EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(ScoreServer, ATokenWorksOnlyFromTheAddressThatAskedForIt) {
+  Start();
+  const std::string token = Handshake("127.0.0.2");
+  const std::string code = EncodeLetters(ScoreText("Calico Jack", 800, token, ""));
+  EXPECT_EQ(SubmitCode(code, "127.0.0.1").Status, 403);
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_EQ(SubmitCode(code, "127.0.0.2").Status, 200);  // the owner's token was kept
+  EXPECT_EQ(Rows().size(), 1u);
+}
+
+TEST_F(ScoreServer, HostileNamesAreStoredAsTextAndShownEscaped) {
+  Start();
+  const std::string names[] = {"');DROP TABLE scores", "<script>alert(1)", "\"><img src=x>", "a&amp;b", "\xC5sa"};
+  for (const std::string& name : names) EXPECT_EQ(Submit(name, 500).Status, 200) << name;
+  const auto rows = Rows();
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_EQ(rows[0].first, "');DROP TABLE scores");
+  EXPECT_EQ(rows[4].first, "\xC3\x85sa");  // the game's code page, stored as UTF-8
+
+  const TProbeAnswer world = Get(kWorldScoresPath);
+  EXPECT_EQ(world.Body.find("<script"), std::string::npos);
+  EXPECT_EQ(world.Body.find("<img"), std::string::npos);
+  EXPECT_NE(world.Body.find("&lt;script&gt;alert(1)"), std::string::npos);
+  EXPECT_NE(world.Body.find("&quot;&gt;&lt;img src=x&gt;"), std::string::npos);
+  EXPECT_NE(world.Body.find("a&amp;amp;b"), std::string::npos);
+  EXPECT_NE(world.Body.find("&#39;);DROP TABLE scores"), std::string::npos);
+  // Even an escape that failed could run no script on the page.
+  EXPECT_NE(world.Headers.find("Content-Security-Policy: default-src 'none'"), std::string::npos);
+}
+
+TEST_F(ScoreServer, OutstandingTokensAreBoundedAndExpire) {
+  Start({"--max-tokens", "3", "--token-ttl", "1"});
+  const std::string old = Handshake();
+  Handshake();
+  Handshake();
+  const TProbeAnswer full = Get(kHandshakePath);
+  EXPECT_EQ(full.Status, 503) << full.Body;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  const TProbeAnswer late = SubmitCode(EncodeLetters(ScoreText("Late", 100, old, "")));
+  EXPECT_EQ(late.Status, 403);
+  EXPECT_NE(late.Body.find("expired"), std::string::npos) << late.Body;
+  EXPECT_FALSE(Handshake().empty());  // the expired ones made room
+  EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(ScoreServer, ConcurrentSubmissionsAllArrive) {
+  Start();
+  constexpr int kClients = 8, kEach = 10;
+  std::atomic<int> failures{0};
+  std::vector<std::thread> clients;
+  for (int c = 0; c < kClients; ++c)
+    clients.emplace_back([&, c] {
+      for (int i = 0; i < kEach; ++i)
+        if (Submit("crew" + std::to_string(c), c * 100 + i).Status != 200) ++failures;
+    });
+  for (auto& t : clients) t.join();
+  EXPECT_EQ(failures, 0);
+  auto rows = Rows();
+  ASSERT_EQ(rows.size(), size_t(kClients * kEach));
+  std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.second < b.second; });
+  for (int c = 0; c < kClients; ++c)
+    for (int i = 0; i < kEach; ++i) EXPECT_EQ(rows[c * kEach + i], std::make_pair("crew" + std::to_string(c), c * 100 + i));
+}
+
+TEST_F(ScoreServer, AKilledServerKeepsEveryScore) {
+  Start();
+  EXPECT_EQ(Submit("Low", 300).Status, 200);
+  EXPECT_EQ(Submit("High", 900).Status, 200);
+  EXPECT_EQ(Submit("Middle", 500).Status, 200);
+  server->StopWith(SIGKILL);
+  Start();
+  const std::string page = Get(kWorldScoresPath).Body;
+  const size_t high = page.find(">High<"), middle = page.find(">Middle<"), low = page.find(">Low<");
+  ASSERT_NE(low, std::string::npos);
+  EXPECT_LT(high, middle);
+  EXPECT_LT(middle, low);
+  EXPECT_EQ(Rows().size(), 3u);
+}
+
+TEST(ScoreServerOptions, HelpBadOptionsAndAnUnusableFile) {
+  auto run = [](const std::string& args) {
+    const int status = std::system((std::string(QV_SERVER_BIN) + " " + args + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(run("--help"), 0);
+  EXPECT_EQ(run("--bogus"), 2);
+  EXPECT_EQ(run("--port 70000"), 2);
+  EXPECT_EQ(run("--key ab"), 2);
+  EXPECT_EQ(run("--port"), 2);
+  EXPECT_EQ(run("--port 0 --db /nonexistent-folder/scores.db"), 1);
+}
