@@ -57,7 +57,6 @@ class TForm1 : public TGameVars, public TPlayShell {
   TTideSound3D Sound3D;
   TTideTimer TideTimer1;
   TTideTimer GameTimer;
-  TTideTimer AnimTimer;
   TGameRandom RandomGen;
   // The play of screens 12, 14 and 15 and the play state.
   TPlay Play;
