@@ -9,21 +9,21 @@
 void TForm1::GameTimerTimer() {
   // A send-score button clicked with the mouse has already changed the
   // screen; the first game frame after it hands back to the menu timer.
-  if (HandOverToMenu && CurrentScreen != 13) {
+  if (HandOverToMenu && CurrentScreen != TScreenId::GameOver) {
     HandOverToMenu = false;
     GameTimer.SetEnabled(false);
     TideTimer1.SetEnabled(true);
     return;
   }
   switch (CurrentScreen) {
-    case 0: InGameExitFrame(); break;
-    case 12: Play.PlayTick(); break;
-    case 14: Play.LevelIntroTick(); break;
-    case 15: Play.LevelCompleteTick(); break;
-    case 13: GameOverFrame(); break;
-    case 16: WorldMapFrame(); break;
-    case 17: StageCompleteFrame(); break;
-    case 18: GameCompleteFrame(); break;
+    case TScreenId::InGameExit: InGameExitFrame(); break;
+    case TScreenId::Play: Play.PlayTick(); break;
+    case TScreenId::LevelIntro: Play.LevelIntroTick(); break;
+    case TScreenId::LevelComplete: Play.LevelCompleteTick(); break;
+    case TScreenId::GameOver: GameOverFrame(); break;
+    case TScreenId::WorldMap: WorldMapFrame(); break;
+    case TScreenId::StageComplete: StageCompleteFrame(); break;
+    case TScreenId::GameComplete: GameCompleteFrame(); break;
     default: break;
   }
 }
@@ -37,8 +37,8 @@ void TForm1::InGameExitFrame() {
     return;
   }
   if (TakeKey(platform::VK_ESCAPE)) {
-    LeaveScreen(0);
-    CurrentScreen = 12;
+    LeaveScreen(TScreenId::InGameExit);
+    CurrentScreen = TScreenId::Play;
     return;
   }
   if (KeyCursor) KeyCursor->DoMove(0.0001f);
@@ -51,9 +51,9 @@ void TForm1::InGameExitFrame() {
 }
 
 void TForm1::ResumeClick() {
-  LeaveScreen(0);
+  LeaveScreen(TScreenId::InGameExit);
   ClickSound();
-  CurrentScreen = 12;
+  CurrentScreen = TScreenId::Play;
 }
 
 void TForm1::QuitToMenuClick() {
@@ -61,10 +61,10 @@ void TForm1::QuitToMenuClick() {
     StopModule("gamemusic");
     PlayModule("menumusic");
   }
-  LeaveScreen(0);
-  LeaveScreen(12);
+  LeaveScreen(TScreenId::InGameExit);
+  LeaveScreen(TScreenId::Play);
   GameTimer.SetEnabled(false);
-  EnterScreen(3);
+  EnterScreen(TScreenId::MainMenu);
   TideTimer1.SetEnabled(true);
 }
 
@@ -152,10 +152,10 @@ void TForm1::LeaveToMenu(bool submit) {
     PlayModule("menumusic");
   }
   ClickSound();
-  LeaveScreen(13);
-  LeaveScreen(12);
+  LeaveScreen(TScreenId::GameOver);
+  LeaveScreen(TScreenId::Play);
   const bool stored = StoreHighScore(HighScores, PlayerName, Score);
-  EnterScreen(stored ? 7 : 3);
+  EnterScreen(stored ? TScreenId::HighScores : TScreenId::MainMenu);
   HandOverToMenu = true;
   if (submit) SubmitScore();
 }

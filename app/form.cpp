@@ -105,7 +105,7 @@ void TForm1::FormShow() {
   TideTimer1.SetEnabled(true);
   PlayModule("menumusic");
   if (!MusicOn) StopModule("menumusic");
-  EnterScreen(2);
+  EnterScreen(TScreenId::Splash);
 }
 
 void TForm1::FormDestroy() {

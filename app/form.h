@@ -97,10 +97,8 @@ class TForm1 : public TGameVars, public TPlayShell {
   void GameTimerTimer();
 
   // Screens (screens.cpp).
-  void EnterScreen(uint8_t id);
-  void LeaveScreen(uint8_t id);
-  void EnterScreen(TScreenId id) override { EnterScreen(uint8_t(id)); }
-  void LeaveScreen(TScreenId id) override { LeaveScreen(uint8_t(id)); }
+  void EnterScreen(TScreenId id) override;
+  void LeaveScreen(TScreenId id) override;
 
   // Settings file (settings.cpp).
   void LoadConfig();

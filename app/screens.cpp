@@ -42,24 +42,24 @@ void TForm1::FreeByName(const std::string& name) {
   }
 }
 
-void TForm1::EnterScreen(uint8_t id) {
+void TForm1::EnterScreen(TScreenId id) {
   switch (id) {
-    case 0:
+    case TScreenId::InGameExit:
       ClearLatches();
-      CurrentScreen = 0;
+      CurrentScreen = TScreenId::InGameExit;
       BuildInGameExit();
       NewCursor();
       MakePicture(25, 75, 2000, "scr_exitgame", "menuexitgame", 255);
       MenuIndex = 0;
       Settle();
       break;
-    case 2:
-      CurrentScreen = 2;
+    case TScreenId::Splash:
+      CurrentScreen = TScreenId::Splash;
       MakePicture(220, 170, 20, "logo", "logo", 0);
       Settle();
       break;
-    case 3:
-      CurrentScreen = 3;
+    case TScreenId::MainMenu:
+      CurrentScreen = TScreenId::MainMenu;
       NewCursor();
       MenuIndex = 0;
       Settle();
@@ -69,19 +69,19 @@ void TForm1::EnterScreen(uint8_t id) {
       Score = 0;
       Lives = 3;
       break;
-    case 5:
+    case TScreenId::Help:
       ClearLatches();
       HelpPage = 1;
-      CurrentScreen = 5;
+      CurrentScreen = TScreenId::Help;
       BuildHelp();
       MakePicture(300, 200, 20, "scr_help", "scr_Help", 255);
       NewCursor();
       MenuIndex = 1;
       Settle();
       break;
-    case 6:
+    case TScreenId::Options:
       ClearLatches();
-      CurrentScreen = 6;
+      CurrentScreen = TScreenId::Options;
       BuildOptions();
       MakePicture(250, 220, 20, "scr_opt", "scrOptions", 255);
       SavedSoundOn = SoundOn;
@@ -93,41 +93,41 @@ void TForm1::EnterScreen(uint8_t id) {
       EditActive = false;
       Settle();
       break;
-    case 7:
+    case TScreenId::HighScores:
       ClearLatches();
-      CurrentScreen = 7;
+      CurrentScreen = TScreenId::HighScores;
       BuildHighScores();
       MakePicture(260, 190, 20, "scr_hiscr", "scrHiscr", 255);
       NewCursor();
       MenuIndex = 0;
       Settle();
       break;
-    case 8:
+    case TScreenId::ClearScores:
       ClearLatches();
-      CurrentScreen = 8;
+      CurrentScreen = TScreenId::ClearScores;
       FreeGUI();
       BuildClearScores();
       NewCursor();
       Settle();
       MakePicture(310, 284, 20, "scr_clearhiscr", "clearhiscr", 255);
       break;
-    case 9:
+    case TScreenId::ExitQuestion:
       ClearLatches();
-      CurrentScreen = 9;
+      CurrentScreen = TScreenId::ExitQuestion;
       BuildExitQuestion();
       NewCursor();
       MakePicture(310, 270, 20, "scr_ExitTheGame", "exitthegame", 255);
       MenuIndex = 1;
       Settle();
       break;
-    case 13: {
+    case TScreenId::GameOver: {
       ClearLatches();
       if (MusicOn) {
         StopModule("gamemusic");
         PlayModule("losemusic");
       }
       while (!PlayerName.empty() && PlayerName.back() == '%') PlayerName.pop_back();
-      CurrentScreen = 13;
+      CurrentScreen = TScreenId::GameOver;
       CaretTicks = 0;
       BuildNameEntry();
       NewCursor();
@@ -148,32 +148,32 @@ void TForm1::EnterScreen(uint8_t id) {
       Settle();
       break;
     }
-    case 12:
+    case TScreenId::Play:
       ClearLatches();
-      CurrentScreen = 12;
+      CurrentScreen = TScreenId::Play;
       TideFont1.SetFont("Staccato222 BT", 24, TFontStyles{});
       TideFont1.SetColor(MakeColor(0, 0, 0, 255));
       Play.EnterPlay();
       break;
-    case 14:
-      CurrentScreen = 14;
+    case TScreenId::LevelIntro:
+      CurrentScreen = TScreenId::LevelIntro;
       Play.EnterLevelIntro();
       TideFont1.SetFont("Friday13", 35, TFontStyles{});
       TideFont1.SetColor(MakeColor(255, 255, 255, 255));
       if (SoundOn) PlaySound("begin");
       ClearLatches();
       break;
-    case 15:
+    case TScreenId::LevelComplete:
       ClearLatches();
       KeyHeld.fill(false);
       Play.EnterLevelComplete();
-      CurrentScreen = 15;
+      CurrentScreen = TScreenId::LevelComplete;
       if (SoundOn) PlaySound("stagecompl");
       MakePicture(25, 75, 2000, "scr_levcompl", "levelcompl", 255);
       ScreenTicks = 0;
       break;
-    case 16: {
-      CurrentScreen = 16;
+    case TScreenId::WorldMap: {
+      CurrentScreen = TScreenId::WorldMap;
       TideScreen1.SetRed(0);
       TideScreen1.SetGreen(0);
       TideScreen1.SetBlue(0);
@@ -194,14 +194,14 @@ void TForm1::EnterScreen(uint8_t id) {
       ScreenTicks = 0;
       break;
     }
-    case 17: {
+    case TScreenId::StageComplete: {
       // The collected map piece of the mega-fort goes first.
       for (int32_t i = 0; i < TideSprite1.Count(); ++i) {
         TSprite* s = TideSprite1.Items(i);
         if (s->Name == "megafortminimap" && std::string(s->ClassName()) != "TMapPart") s->Dead();
       }
       TideSprite1.Dead();
-      CurrentScreen = 17;
+      CurrentScreen = TScreenId::StageComplete;
       MakePicture(25, 75, 2000, "scr_stagecompl", "levelcompl", 255);
       static constexpr float kPlaces[4][2] = {{106, 257}, {222, 257}, {106, 371}, {222, 371}};
       TImageListItem* minimap = Picture("minimap");
@@ -215,9 +215,9 @@ void TForm1::EnterScreen(uint8_t id) {
       ClearLatches();
       break;
     }
-    case 18:
+    case TScreenId::GameComplete:
       ClearLatches();
-      CurrentScreen = 18;
+      CurrentScreen = TScreenId::GameComplete;
       MakePicture(0, 0, 10, "gamecompl", "gamecompl", 255);
       ScreenTicks = 0;
       break;
@@ -226,26 +226,26 @@ void TForm1::EnterScreen(uint8_t id) {
   }
 }
 
-void TForm1::LeaveScreen(uint8_t id) {
+void TForm1::LeaveScreen(TScreenId id) {
   switch (id) {
-    case 0:
+    case TScreenId::InGameExit:
       if (KeyCursor) TideSprite1.FreeSprite(KeyCursor);
       KeyCursor = nullptr;
       FreeByName("menuexitgame");
       TideSprite1.Dead();
       FreeGUI();
       break;
-    case 2:
+    case TScreenId::Splash:
       FreeAllSprites();
       break;
-    case 3:
-    case 5:
-    case 7:
-    case 9:
+    case TScreenId::MainMenu:
+    case TScreenId::Help:
+    case TScreenId::HighScores:
+    case TScreenId::ExitQuestion:
       FreeGUI();
       FreeAllSprites();
       break;
-    case 6:
+    case TScreenId::Options:
       if (MenuEdit) {
         ExtraInfo = MenuEdit->Text;
         MenuEdit->ReleaseFocus();
@@ -254,22 +254,22 @@ void TForm1::LeaveScreen(uint8_t id) {
       FreeGUI();
       FreeAllSprites();
       break;
-    case 8:
+    case TScreenId::ClearScores:
       FreeAllSprites();
       FreeGUI();
       break;
-    case 12:
+    case TScreenId::Play:
       Play.LeavePlay();
       KeyCursor = nullptr;
       MapParts.fill(nullptr);
       break;
-    case 13:
+    case TScreenId::GameOver:
       FreeByName("yourscoreis");
       if (KeyCursor) TideSprite1.FreeSprite(KeyCursor);
       KeyCursor = nullptr;
       FreeGUI();
       break;
-    case 15:
+    case TScreenId::LevelComplete:
       for (;;) {
         TSprite* found = nullptr;
         for (int32_t i = 0; i < TideSprite1.Count() && !found; ++i)
@@ -279,11 +279,11 @@ void TForm1::LeaveScreen(uint8_t id) {
         TideSprite1.Dead();
       }
       break;
-    case 16:
+    case TScreenId::WorldMap:
       for (int32_t i = 0; i < TideSprite1.Count(); ++i) TideSprite1.Items(i)->Dead();
       TideSprite1.Dead();
       break;
-    case 17:
+    case TScreenId::StageComplete:
       for (TSprite* part : MapParts)
         if (part) part->Dead();
       TideSprite1.Dead();
@@ -314,8 +314,8 @@ void TForm1::WorldMapFrame() {
     bool any = false;
     for (bool hit : KeyHit) any = any || hit;
     if (any) {
-      LeaveScreen(16);
-      EnterScreen(14);
+      LeaveScreen(TScreenId::WorldMap);
+      EnterScreen(TScreenId::LevelIntro);
     }
   }
 }
@@ -336,10 +336,10 @@ void TForm1::StageCompleteFrame() {
   ++ScreenTicks;
   if (ScreenTicks == 450) {
     const int32_t oldLevel = Level;
-    LeaveScreen(17);
-    LeaveScreen(12);
+    LeaveScreen(TScreenId::StageComplete);
+    LeaveScreen(TScreenId::Play);
     ++Level;
-    EnterScreen(oldLevel < 12 ? 16 : 18);
+    EnterScreen(oldLevel < 12 ? TScreenId::WorldMap : TScreenId::GameComplete);
   }
 }
 
@@ -352,5 +352,5 @@ void TForm1::GameCompleteFrame() {
   TideImageList1.EndDraw();
   TideScreen1.EndScene();
   ++ScreenTicks;
-  if (ScreenTicks > 550) EnterScreen(13);
+  if (ScreenTicks > 550) EnterScreen(TScreenId::GameOver);
 }
