@@ -2,17 +2,17 @@
 // screen with its name entry and send-score question.
 #include "app/form.h"
 #include "app/key_cursor.h"
+#include "app/screen_timing.h"
 #include "engine/graphics/image_list.h"
 #include "engine/gui/tide_button.h"
 #include "engine/gui/tide_edit.h"
+#include "game/level_rules.h"
 
 void TForm1::GameTimerTimer() {
   // A send-score button clicked with the mouse has already changed the
   // screen; the first game frame after it hands back to the menu timer.
   if (HandOverToMenu && CurrentScreen != TScreenId::GameOver) {
-    HandOverToMenu = false;
-    GameTimer.SetEnabled(false);
-    TideTimer1.SetEnabled(true);
+    HandOverToMenuTimer();
     return;
   }
   switch (CurrentScreen) {
@@ -31,9 +31,7 @@ void TForm1::GameTimerTimer() {
 void TForm1::InGameExitFrame() {
   NavigateCyclic(platform::VK_RIGHT, platform::VK_LEFT, false);
   if (KeyHit[platform::VK_RETURN]) {
-    if (MenuIndex >= 0 && MenuIndex < 6)
-      if (auto handler = MenuHandlers[size_t(MenuIndex)]) (this->*handler)();
-    KeyHit[platform::VK_RETURN] = false;
+    ActivateMenuButton(false);
     return;
   }
   if (TakeKey(platform::VK_ESCAPE)) {
@@ -41,7 +39,7 @@ void TForm1::InGameExitFrame() {
     CurrentScreen = TScreenId::Play;
     return;
   }
-  if (KeyCursor) KeyCursor->DoMove(0.0001f);
+  if (KeyCursor) KeyCursor->DoMove(kCursorMoveCount);
   BeginFrame();
   TideSprite1.Draw();
   TideGUI1.Draw();
@@ -57,14 +55,16 @@ void TForm1::ResumeClick() {
 }
 
 void TForm1::QuitToMenuClick() {
-  if (MusicOn) {
-    StopModule("gamemusic");
-    PlayModule("menumusic");
-  }
+  SwapMusic("gamemusic", "menumusic");
   LeaveScreen(TScreenId::InGameExit);
   LeaveScreen(TScreenId::Play);
-  GameTimer.SetEnabled(false);
   EnterScreen(TScreenId::MainMenu);
+  HandOverToMenuTimer();
+}
+
+void TForm1::HandOverToMenuTimer() {
+  HandOverToMenu = false;
+  GameTimer.SetEnabled(false);
   TideTimer1.SetEnabled(true);
 }
 
@@ -78,9 +78,9 @@ void ShowPicture(TSprite* sprite, TImageListItem* picture) {
 }  // namespace
 
 void TForm1::GameOverFrame() {
-  // 1. The final score is shown for 200 frames before the name is asked.
-  if (ScoreCountdown && ScreenTicks >= 0 && ScreenTicks < 200) ++ScreenTicks;
-  if (ScreenTicks == 200 && ScoreCountdown) {
+  // 1. The final score is shown for a while before the name is asked.
+  if (ScoreCountdown && ScreenTicks >= 0 && ScreenTicks < kScoreCountdownTicks) ++ScreenTicks;
+  if (ScreenTicks == kScoreCountdownTicks && ScoreCountdown) {
     TImageListItem* picture = Picture("scr_youlose");
     for (int32_t i = 0; i < TideSprite1.Count(); ++i)
       if (TideSprite1.Items(i)->Name == "yourscoreis") ShowPicture(TideSprite1.Items(i), picture);
@@ -116,41 +116,32 @@ void TForm1::GameOverFrame() {
   } else if (!wasTyping && !wasCounting) {
     // 3. The send-score question.
     NavigateCyclic(platform::VK_RIGHT, platform::VK_LEFT, false);
-    if (KeyHit[platform::VK_RETURN]) {
-      if (MenuIndex >= 0 && MenuIndex < 6)
-        if (auto handler = MenuHandlers[size_t(MenuIndex)]) (this->*handler)();
-      KeyHit[platform::VK_RETURN] = false;
-    }
+    if (KeyHit[platform::VK_RETURN]) ActivateMenuButton(false);
   }
   // 4. Hand over to the menu timer, or draw.
   if (HandOverToMenu) {
-    HandOverToMenu = false;
-    GameTimer.SetEnabled(false);
-    TideTimer1.SetEnabled(true);
+    HandOverToMenuTimer();
     return;
   }
   BeginFrame();
-  if (KeyCursor) KeyCursor->DoMove(0.0001f);
+  if (KeyCursor) KeyCursor->DoMove(kCursorMoveCount);
   TideSprite1.Draw();
   TideGUI1.Draw();
   if (KeyCursor) KeyCursor->Draw();
   if (NameEntryActive && !ScoreCountdown) {
     const std::string text = std::to_string(Score);
     const int32_t w = TideFont1.TextWidth(text);
-    if (Level < 13)
+    if (!IsGameWon(Level))
       TideFont1.TextOut(255 - w / 2, 177, text);
     else
       TideFont1.TextOut(340 - w / 2, 202, text);
   }
-  if (Level < 13) Play.DrawHudText();
+  if (!IsGameWon(Level)) Play.DrawHudText();
   EndFrame();
 }
 
 void TForm1::LeaveToMenu(bool submit) {
-  if (MusicOn) {
-    StopModule("losemusic");
-    PlayModule("menumusic");
-  }
+  SwapMusic("losemusic", "menumusic");
   ClickSound();
   LeaveScreen(TScreenId::GameOver);
   LeaveScreen(TScreenId::Play);

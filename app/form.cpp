@@ -178,6 +178,12 @@ void TForm1::PlaySong(const std::string& name) {
   if (TSongListItem* song = TideMusic1.Songs().Find(name)) Guarded([&] { song->Play(); });
 }
 
+void TForm1::SwapMusic(const std::string& from, const std::string& to) {
+  if (!MusicOn) return;
+  StopModule(from);
+  PlayModule(to);
+}
+
 void TForm1::ClickSound() {
   if (SoundOn) PlaySong("check");
 }

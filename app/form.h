@@ -185,7 +185,8 @@ class TForm1 : public TGameVars, public TPlayShell {
   void NewCursor();
   TSprite* MakePicture(float x, float y, int32_t z, const std::string& image, const std::string& name,
                        int32_t alpha);
-  void Settle() { TideSprite1.Move(0.00001f); }
+  // Moves every sprite by the menus' negligible move count.
+  void Settle();
   void FreeByName(const std::string& name);
   void WorldMapFrame();
   void StageCompleteFrame();
@@ -207,7 +208,15 @@ class TForm1 : public TGameVars, public TPlayShell {
   void ReimageSwitch(int slot, bool on);
   void ShowHelpPage(int32_t page);
   void RestoreOptions();
-  void ActivateMenuButton();
+  // Runs the OnClick handler of the button at MenuIndex, if it has one.
+  void ClickMenuButton();
+  // Return on a menu or dialog: the click sound when asked for, the button at
+  // MenuIndex, and the Return latch cleared.
+  void ActivateMenuButton(bool withSound);
+  // Play is over: the menu timer takes the frames from the game timer.
+  void HandOverToMenuTimer();
+  // One module for another, when the music is on.
+  void SwapMusic(const std::string& from, const std::string& to);
   // Dialog frames (dialog_frames.cpp).
   void InGameExitFrame();
   void GameOverFrame();

@@ -3,6 +3,7 @@
 #include "app/form.h"
 #include "engine/graphics/image_list.h"
 #include "engine/gui/tide_button.h"
+#include "game/level_rules.h"
 
 TKeyCurs::TKeyCurs(TTideSprite* engine, TForm1& form) : TSprite(engine), form_(form) {
   TImageListItem* image = form.Picture("cursor");
@@ -76,7 +77,7 @@ void TKeyCurs::DoMove(float) {
       break;
     case TScreenId::GameOver:
       MirrorX = false;
-      if (form_.Level < 13) {
+      if (!IsGameWon(form_.Level)) {
         if (p == 0) Mark(0, {1}), Place(0.3f, 187, 342);
         if (p == 1) Mark(1, {0}), Place(0.3f, 50, 342);
       } else {

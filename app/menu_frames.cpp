@@ -1,6 +1,7 @@
 // The menu timer's frame: the splash and every menu screen, with their keys.
 #include "app/form.h"
 #include "app/key_cursor.h"
+#include "app/screen_timing.h"
 #include "engine/graphics/image_list.h"
 #include "engine/gui/tide_button.h"
 #include "engine/gui/tide_edit.h"
@@ -29,7 +30,7 @@ void TForm1::DrawBackground() {
 
 void TForm1::TideTimer1Timer() {
   if (MusicOn) TideMusic1.Update();
-  TideSprite1.Move(0.00001f);
+  Settle();
   switch (CurrentScreen) {
     case TScreenId::Splash: SplashFrame(); break;
     case TScreenId::MainMenu:
@@ -45,13 +46,13 @@ void TForm1::TideTimer1Timer() {
 void TForm1::SplashFrame() {
   const int32_t t = ScreenTicks;
   TSprite* logo = TideSprite1.Count() > 0 ? TideSprite1.Items(0) : nullptr;
-  if (logo && t > 30 && t < 285) logo->SetAlpha(logo->Alpha + 1);
-  if (logo && t > 500 && t < 627) logo->SetAlpha(logo->Alpha - 2);
+  if (logo && t > kLogoFadeInAfter && t < kLogoFadeInBefore) logo->SetAlpha(logo->Alpha + 1);
+  if (logo && t > kLogoFadeOutAfter && t < kLogoFadeOutBefore) logo->SetAlpha(logo->Alpha - 2);
   BeginFrame();
   TideSprite1.Draw();
   EndFrame();
   ScreenTicks = t + 1;
-  if (ScreenTicks == 650) {
+  if (ScreenTicks == kSplashTicks) {
     LeaveScreen(TScreenId::Splash);
     EnterScreen(TScreenId::MainMenu);
   }
@@ -123,11 +124,14 @@ void TForm1::NavigateOptions() {
   }
 }
 
-void TForm1::ActivateMenuButton() {
-  if (SoundOn) PlaySound("check2");
-  if (MenuIndex >= 0 && MenuIndex < 6) {
-    if (auto handler = MenuHandlers[size_t(MenuIndex)]) (this->*handler)();
-  }
+void TForm1::ClickMenuButton() {
+  if (MenuIndex < 0 || MenuIndex >= int32_t(MenuHandlers.size())) return;
+  if (auto handler = MenuHandlers[size_t(MenuIndex)]) (this->*handler)();
+}
+
+void TForm1::ActivateMenuButton(bool withSound) {
+  if (withSound && SoundOn) PlaySound("check2");
+  ClickMenuButton();
   KeyHit[platform::VK_RETURN] = false;
 }
 
@@ -156,7 +160,7 @@ void TForm1::MenuFrame() {
     default: break;
   }
   if (KeyHit[platform::VK_RETURN]) {
-    ActivateMenuButton();
+    ActivateMenuButton(true);
     return;
   }
   if (TakeKey(platform::VK_ESCAPE)) {
@@ -204,7 +208,7 @@ void TForm1::OptionsFrame() {
         EditActive = false;
       }
     } else if (MenuIndex >= 0 && MenuIndex < 4) {
-      if (auto handler = MenuHandlers[size_t(MenuIndex)]) (this->*handler)();
+      ClickMenuButton();
     } else if (MenuIndex == 5) {
       CancelClick();
     }

@@ -1,15 +1,13 @@
 // What every menu button does.
 #include "app/form.h"
 #include "engine/gui/tide_edit.h"
+#include "game/level_rules.h"
 
 void TForm1::StartGameClick() {
   ClearLatches();
   LeaveScreen(TScreenId::MainMenu);
   ClickSound();
-  if (MusicOn) {
-    StopModule("menumusic");
-    PlayModule("gamemusic");
-  }
+  SwapMusic("menumusic", "gamemusic");
   Lives = 3;
   Score = 0;
   TideTimer1.SetEnabled(false);
@@ -17,7 +15,7 @@ void TForm1::StartGameClick() {
   // A send-score answer clicked just before may still wait for the game
   // timer to hand over; the new game keeps the game timer for itself.
   HandOverToMenu = false;
-  EnterScreen(Level == 1 || Level == 4 || Level == 7 || Level == 10 ? TScreenId::WorldMap : TScreenId::LevelIntro);
+  EnterScreen(IsStageStart(Level) ? TScreenId::WorldMap : TScreenId::LevelIntro);
 }
 
 void TForm1::OptionsClick() {

@@ -4,10 +4,12 @@
 #include "app/key_cursor.h"
 #include "app/map_part.h"
 #include "app/menu_screen.h"
+#include "app/screen_timing.h"
 #include "engine/graphics/image_list.h"
 #include "engine/gui/tide_button.h"
 #include "engine/gui/tide_edit.h"
 #include "engine/gui/tide_gui_list.h"
+#include "game/level_rules.h"
 
 void TForm1::FreeAllSprites() {
   const int32_t n = TideSprite1.Count();
@@ -24,6 +26,8 @@ void TForm1::FreeGUI() {
   MenuButtons.fill(nullptr);
   MenuEdit = nullptr;
 }
+
+void TForm1::Settle() { TideSprite1.Move(kMenuMoveCount); }
 
 void TForm1::NewCursor() { KeyCursor = TideSprite1.Make<TKeyCurs>(*this); }
 
@@ -122,17 +126,14 @@ void TForm1::EnterScreen(TScreenId id) {
       break;
     case TScreenId::GameOver: {
       ClearLatches();
-      if (MusicOn) {
-        StopModule("gamemusic");
-        PlayModule("losemusic");
-      }
+      SwapMusic("gamemusic", "losemusic");
       while (!PlayerName.empty() && PlayerName.back() == '%') PlayerName.pop_back();
       CurrentScreen = TScreenId::GameOver;
       CaretTicks = 0;
       BuildNameEntry();
       NewCursor();
       KeyCursor->Visible = false;
-      if (Level < 13) {
+      if (!IsGameWon(Level)) {
         MakePicture(25, 75, 2000, "scr_gameover", "yourscoreis", 255);
         MenuEdit->Visible = false;
         ScoreCountdown = true;
@@ -177,20 +178,23 @@ void TForm1::EnterScreen(TScreenId id) {
       TideScreen1.SetRed(0);
       TideScreen1.SetGreen(0);
       TideScreen1.SetBlue(0);
+      // The way sailed and the forts taken so far: each marker shows once the
+      // stages before FromStage are done.
       struct Marker {
         const char* Image;
         const char* Name;
         float X, Y;
         int32_t Z;
-        int32_t AfterLevel;  // visible when Level > this
+        int32_t FromStage;  // 0: always
       };
       static constexpr Marker kMarkers[] = {
-          {"worldmap", "worldmap", 0, 0, 1, -1000}, {"way1", "way1", 87, 255, 2, 3},
-          {"way2", "way2", 300, 137, 2, 6},         {"way3", "way3", 654, 198, 2, 9},
-          {"ikes", "ikes1", 215, 380, 2, 3},        {"ikes", "ikes2", 180, 160, 2, 6},
-          {"ikes", "ikes2", 518, 115, 2, 9},
+          {"worldmap", "worldmap", 0, 0, 1, 0}, {"way1", "way1", 87, 255, 2, 1},
+          {"way2", "way2", 300, 137, 2, 2},     {"way3", "way3", 654, 198, 2, 3},
+          {"ikes", "ikes1", 215, 380, 2, 1},    {"ikes", "ikes2", 180, 160, 2, 2},
+          {"ikes", "ikes2", 518, 115, 2, 3},
       };
-      for (const Marker& m : kMarkers) MakePicture(m.X, m.Y, m.Z, m.Image, m.Name, 255)->Visible = Level > m.AfterLevel;
+      for (const Marker& m : kMarkers)
+        MakePicture(m.X, m.Y, m.Z, m.Image, m.Name, 255)->Visible = m.FromStage == 0 || StageIndex(Level) >= m.FromStage;
       ScreenTicks = 0;
       break;
     }
@@ -207,8 +211,9 @@ void TForm1::EnterScreen(TScreenId id) {
       TImageListItem* minimap = Picture("minimap");
       for (int i = 0; i < 4; ++i)
         MapParts[size_t(i)] = TideSprite1.Make<TMapPart>(minimap, kPlaces[i][0], kPlaces[i][1], i);
-      const int shown = Level == 6 ? 1 : Level == 9 ? 2 : Level == 12 ? 3 : 0;
-      for (int i = 0; i < shown; ++i) MapParts[size_t(i)]->SetAlpha(255);
+      // The pieces of the stages finished before this one are there already.
+      const int32_t shown = IsMegaFortLevel(Level) ? StageIndex(Level) : 0;
+      for (int32_t i = 0; i < shown; ++i) MapParts[size_t(i)]->SetAlpha(255);
       Settle();
       if (SoundOn) PlaySound("levcompl");
       ScreenTicks = 0;
@@ -259,9 +264,9 @@ void TForm1::LeaveScreen(TScreenId id) {
       FreeGUI();
       break;
     case TScreenId::Play:
+      // The play frees its scene; nothing of the shell may point into it.
       Play.LeavePlay();
-      KeyCursor = nullptr;
-      MapParts.fill(nullptr);
+      FreeAllSprites();
       break;
     case TScreenId::GameOver:
       FreeByName("yourscoreis");
@@ -297,20 +302,17 @@ void TForm1::LeaveScreen(TScreenId id) {
 }
 
 void TForm1::WorldMapFrame() {
-  TideScreen1.Clear(0, 0, 0, 0);
-  TideScreen1.BeginScene();
-  TideImageList1.BeginDraw();
+  BeginFrame();
   TideSprite1.Dead();
   TideSprite1.Draw();
   TideSprite1.Move(1.0f);
-  TideImageList1.EndDraw();
-  TideScreen1.EndScene();
-  if (ScreenTicks >= 0 && ScreenTicks < 127) {
+  EndFrame();
+  if (ScreenTicks >= 0 && ScreenTicks < kWorldMapFadeTicks) {
     TideScreen1.SetRed(uint8_t(TideScreen1.Red() + 2));
     TideScreen1.SetGreen(uint8_t(TideScreen1.Green() + 2));
     TideScreen1.SetBlue(uint8_t(TideScreen1.Blue() + 2));
     ++ScreenTicks;
-  } else if (ScreenTicks == 127) {
+  } else if (ScreenTicks == kWorldMapFadeTicks) {
     bool any = false;
     for (bool hit : KeyHit) any = any || hit;
     if (any) {
@@ -321,36 +323,30 @@ void TForm1::WorldMapFrame() {
 }
 
 void TForm1::StageCompleteFrame() {
-  TideSprite1.Move(0.00001f);
-  TideScreen1.Clear(0, 0, 0, 0);
-  TideScreen1.BeginScene();
-  TideImageList1.BeginDraw();
+  Settle();
+  BeginFrame();
   TideSprite1.Draw();
   Play.DrawHudText();
-  TideImageList1.EndDraw();
-  TideScreen1.EndScene();
-  if (ScreenTicks > 50 && ScreenTicks < 177) {
-    const int piece = Level == 3 ? 0 : Level == 6 ? 1 : Level == 9 ? 2 : Level == 12 ? 3 : -1;
-    if (piece >= 0 && MapParts[size_t(piece)]) MapParts[size_t(piece)]->SetAlpha(MapParts[size_t(piece)]->Alpha + 2);
+  EndFrame();
+  if (ScreenTicks > kPieceFadeAfter && ScreenTicks < kPieceFadeBefore && IsMegaFortLevel(Level)) {
+    TSprite* piece = MapParts[size_t(StageIndex(Level))];
+    if (piece) piece->SetAlpha(piece->Alpha + 2);
   }
   ++ScreenTicks;
-  if (ScreenTicks == 450) {
+  if (ScreenTicks == kStageCompleteTicks) {
     const int32_t oldLevel = Level;
     LeaveScreen(TScreenId::StageComplete);
     LeaveScreen(TScreenId::Play);
     ++Level;
-    EnterScreen(oldLevel < 12 ? TScreenId::WorldMap : TScreenId::GameComplete);
+    EnterScreen(oldLevel < kLastLevel ? TScreenId::WorldMap : TScreenId::GameComplete);
   }
 }
 
 void TForm1::GameCompleteFrame() {
-  TideScreen1.Clear(0, 0, 0, 0);
-  TideScreen1.BeginScene();
-  TideImageList1.BeginDraw();
+  BeginFrame();
   TideSprite1.Dead();
   TideSprite1.Draw();
-  TideImageList1.EndDraw();
-  TideScreen1.EndScene();
+  EndFrame();
   ++ScreenTicks;
-  if (ScreenTicks > 550) EnterScreen(TScreenId::GameOver);
+  if (ScreenTicks > kGameCompleteTicks) EnterScreen(TScreenId::GameOver);
 }
