@@ -143,6 +143,8 @@ class TForm1 : public TGameVars, public TPlayShell {
   void PlaySong(const std::string& name);
   // The button click of the menus: the song "check" when sound is on.
   void ClickSound();
+  // One module for another, when the music is on.
+  void SwapMusic(const std::string& from, const std::string& to);
 
   // The picture of `name`; a missing one stops the game with a message.
   TImageListItem* Picture(const std::string& name) override;
@@ -178,6 +180,11 @@ class TForm1 : public TGameVars, public TPlayShell {
   void EndFrame();
   void DrawBackground();
   void CaretBlink();
+  // Runs the OnClick handler of the button at MenuIndex, if it has one.
+  void ClickMenuButton();
+  // Return on a menu or dialog: the click sound when asked for, the button at
+  // MenuIndex, and the Return latch cleared.
+  void ActivateMenuButton(bool withSound);
   // Screen building blocks (screens.cpp).
   void ClearLatches() { KeyHit.fill(false); }
   void FreeAllSprites();
@@ -188,6 +195,7 @@ class TForm1 : public TGameVars, public TPlayShell {
   // Moves every sprite by the menus' negligible move count.
   void Settle();
   void FreeByName(const std::string& name);
+  // Frames of the timed screens (timed_screens.cpp).
   void WorldMapFrame();
   void StageCompleteFrame();
   void GameCompleteFrame();
@@ -208,19 +216,12 @@ class TForm1 : public TGameVars, public TPlayShell {
   void ReimageSwitch(int slot, bool on);
   void ShowHelpPage(int32_t page);
   void RestoreOptions();
-  // Runs the OnClick handler of the button at MenuIndex, if it has one.
-  void ClickMenuButton();
-  // Return on a menu or dialog: the click sound when asked for, the button at
-  // MenuIndex, and the Return latch cleared.
-  void ActivateMenuButton(bool withSound);
-  // Play is over: the menu timer takes the frames from the game timer.
-  void HandOverToMenuTimer();
-  // One module for another, when the music is on.
-  void SwapMusic(const std::string& from, const std::string& to);
   // Dialog frames (dialog_frames.cpp).
   void InGameExitFrame();
   void GameOverFrame();
   void LeaveToMenu(bool submit);
+  // Play is over: the menu timer takes the frames from the game timer.
+  void HandOverToMenuTimer();
 
   platform::Window* window_;
   TFormOptions options_;
