@@ -58,7 +58,7 @@ class TForm1 : public TGameVars, public TPlayShell {
   TTideTimer TideTimer1;
   TTideTimer GameTimer;
   TGameRandom RandomGen;
-  // The play of screens 12, 14 and 15 and the play state.
+  // The play of the level intro, play and level-complete screens, and the play state.
   TPlay Play;
 
   // Game-wide variables beyond those the play shares (TGameVars).
