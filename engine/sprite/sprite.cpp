@@ -1,11 +1,7 @@
 #include "engine/sprite/sprite.h"
 
-#include <set>
-#include <string>
-
 #include "engine/graphics/colors.h"
 #include "engine/graphics/image_list.h"
-#include "engine/platform/dialogs.h"
 #include "engine/sprite/pixel_collision.h"
 #include "engine/sprite/tide_sprite.h"
 
@@ -199,20 +195,10 @@ void TSprite::Dead() {
 
 void TSprite::Free() { Engine->FreeSprite(this); }
 
-namespace {
-// A sprite whose picture has no image list behind it cannot be drawn. That is
-// said once for each class of sprite; the frame goes on without it, and so do
-// the frames after it.
-void ReportNoImageList(const char* className) {
-  static std::set<std::string> reported;
-  if (reported.insert(className).second) platform::ShowMessageBox("Error", "No TideImageList assigned to sprite!");
-}
-}  // namespace
-
 void TSprite::Draw() {
   if (!Visible || Image == nullptr) return;
   if (Image->Renderer == nullptr) {
-    ReportNoImageList(ClassName());
+    Engine->ReportNoImageList(ClassName());
     return;
   }
   int32_t px = RoundToInt(double(X) + double(DrawOffsetX));
