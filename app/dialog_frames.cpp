@@ -2,28 +2,28 @@
 // screen with its name entry and send-score question.
 #include "app/form.h"
 #include "app/key_cursor.h"
+#include "app/screen_timing.h"
 #include "engine/graphics/image_list.h"
 #include "engine/gui/tide_button.h"
 #include "engine/gui/tide_edit.h"
+#include "game/level_rules.h"
 
 void TForm1::GameTimerTimer() {
   // A send-score button clicked with the mouse has already changed the
   // screen; the first game frame after it hands back to the menu timer.
-  if (HandOverToMenu && CurrentScreen != 13) {
-    HandOverToMenu = false;
-    GameTimer.SetEnabled(false);
-    TideTimer1.SetEnabled(true);
+  if (HandOverToMenu && CurrentScreen != TScreenId::GameOver) {
+    HandOverToMenuTimer();
     return;
   }
   switch (CurrentScreen) {
-    case 0: InGameExitFrame(); break;
-    case 12: Play.PlayTick(); break;
-    case 14: Play.LevelIntroTick(); break;
-    case 15: Play.LevelCompleteTick(); break;
-    case 13: GameOverFrame(); break;
-    case 16: WorldMapFrame(); break;
-    case 17: StageCompleteFrame(); break;
-    case 18: GameCompleteFrame(); break;
+    case TScreenId::InGameExit: InGameExitFrame(); break;
+    case TScreenId::Play: Play.PlayTick(); break;
+    case TScreenId::LevelIntro: Play.LevelIntroTick(); break;
+    case TScreenId::LevelComplete: Play.LevelCompleteTick(); break;
+    case TScreenId::GameOver: GameOverFrame(); break;
+    case TScreenId::WorldMap: WorldMapFrame(); break;
+    case TScreenId::StageComplete: StageCompleteFrame(); break;
+    case TScreenId::GameComplete: GameCompleteFrame(); break;
     default: break;
   }
 }
@@ -31,17 +31,15 @@ void TForm1::GameTimerTimer() {
 void TForm1::InGameExitFrame() {
   NavigateCyclic(platform::VK_RIGHT, platform::VK_LEFT, false);
   if (KeyHit[platform::VK_RETURN]) {
-    if (MenuIndex >= 0 && MenuIndex < 6)
-      if (auto handler = MenuHandlers[size_t(MenuIndex)]) (this->*handler)();
-    KeyHit[platform::VK_RETURN] = false;
+    ActivateMenuButton(false);
     return;
   }
   if (TakeKey(platform::VK_ESCAPE)) {
-    LeaveScreen(0);
-    CurrentScreen = 12;
+    LeaveScreen(TScreenId::InGameExit);
+    CurrentScreen = TScreenId::Play;
     return;
   }
-  if (KeyCursor) KeyCursor->DoMove(0.0001f);
+  if (KeyCursor) KeyCursor->DoMove(kCursorMoveCount);
   BeginFrame();
   TideSprite1.Draw();
   TideGUI1.Draw();
@@ -51,20 +49,22 @@ void TForm1::InGameExitFrame() {
 }
 
 void TForm1::ResumeClick() {
-  LeaveScreen(0);
+  LeaveScreen(TScreenId::InGameExit);
   ClickSound();
-  CurrentScreen = 12;
+  CurrentScreen = TScreenId::Play;
 }
 
 void TForm1::QuitToMenuClick() {
-  if (MusicOn) {
-    StopModule("gamemusic");
-    PlayModule("menumusic");
-  }
-  LeaveScreen(0);
-  LeaveScreen(12);
+  SwapMusic("gamemusic", "menumusic");
+  LeaveScreen(TScreenId::InGameExit);
+  LeaveScreen(TScreenId::Play);
+  EnterScreen(TScreenId::MainMenu);
+  HandOverToMenuTimer();
+}
+
+void TForm1::HandOverToMenuTimer() {
+  HandOverToMenu = false;
   GameTimer.SetEnabled(false);
-  EnterScreen(3);
   TideTimer1.SetEnabled(true);
 }
 
@@ -78,9 +78,9 @@ void ShowPicture(TSprite* sprite, TImageListItem* picture) {
 }  // namespace
 
 void TForm1::GameOverFrame() {
-  // 1. The final score is shown for 200 frames before the name is asked.
-  if (ScoreCountdown && ScreenTicks >= 0 && ScreenTicks < 200) ++ScreenTicks;
-  if (ScreenTicks == 200 && ScoreCountdown) {
+  // 1. The final score is shown for a while before the name is asked.
+  if (ScoreCountdown && ScreenTicks >= 0 && ScreenTicks < kScoreCountdownTicks) ++ScreenTicks;
+  if (ScreenTicks == kScoreCountdownTicks && ScoreCountdown) {
     TImageListItem* picture = Picture("scr_youlose");
     for (int32_t i = 0; i < TideSprite1.Count(); ++i)
       if (TideSprite1.Items(i)->Name == "yourscoreis") ShowPicture(TideSprite1.Items(i), picture);
@@ -116,46 +116,37 @@ void TForm1::GameOverFrame() {
   } else if (!wasTyping && !wasCounting) {
     // 3. The send-score question.
     NavigateCyclic(platform::VK_RIGHT, platform::VK_LEFT, false);
-    if (KeyHit[platform::VK_RETURN]) {
-      if (MenuIndex >= 0 && MenuIndex < 6)
-        if (auto handler = MenuHandlers[size_t(MenuIndex)]) (this->*handler)();
-      KeyHit[platform::VK_RETURN] = false;
-    }
+    if (KeyHit[platform::VK_RETURN]) ActivateMenuButton(false);
   }
   // 4. Hand over to the menu timer, or draw.
   if (HandOverToMenu) {
-    HandOverToMenu = false;
-    GameTimer.SetEnabled(false);
-    TideTimer1.SetEnabled(true);
+    HandOverToMenuTimer();
     return;
   }
   BeginFrame();
-  if (KeyCursor) KeyCursor->DoMove(0.0001f);
+  if (KeyCursor) KeyCursor->DoMove(kCursorMoveCount);
   TideSprite1.Draw();
   TideGUI1.Draw();
   if (KeyCursor) KeyCursor->Draw();
   if (NameEntryActive && !ScoreCountdown) {
     const std::string text = std::to_string(Score);
     const int32_t w = TideFont1.TextWidth(text);
-    if (Level < 13)
+    if (!IsGameWon(Level))
       TideFont1.TextOut(255 - w / 2, 177, text);
     else
       TideFont1.TextOut(340 - w / 2, 202, text);
   }
-  if (Level < 13) Play.DrawHudText();
+  if (!IsGameWon(Level)) Play.DrawHudText();
   EndFrame();
 }
 
 void TForm1::LeaveToMenu(bool submit) {
-  if (MusicOn) {
-    StopModule("losemusic");
-    PlayModule("menumusic");
-  }
+  SwapMusic("losemusic", "menumusic");
   ClickSound();
-  LeaveScreen(13);
-  LeaveScreen(12);
+  LeaveScreen(TScreenId::GameOver);
+  LeaveScreen(TScreenId::Play);
   const bool stored = StoreHighScore(HighScores, PlayerName, Score);
-  EnterScreen(stored ? 7 : 3);
+  EnterScreen(stored ? TScreenId::HighScores : TScreenId::MainMenu);
   HandOverToMenu = true;
   if (submit) SubmitScore();
 }

@@ -2,7 +2,6 @@
 
 #include <exception>
 
-#include "app/config_file.h"
 #include "engine/audio/game_sound_setup.h"
 #include "engine/platform/font_face.h"  // complete type for the form's font
 #include "engine/platform/dialogs.h"
@@ -13,7 +12,6 @@ TForm1::TForm1(platform::AppLoop& loop, platform::Clock& clock, platform::Window
     : Sound3D(clock, options.AudioOutput),
       TideTimer1(loop, clock),
       GameTimer(loop, clock),
-      AnimTimer(loop, clock),
       Play(*this, *this, TPlayDevices{TideSprite1, TideScreen1, TideImageList1, TideFont1}, RandomGen),
       window_(window),
       options_(options) {
@@ -48,7 +46,7 @@ TForm1::TForm1(platform::AppLoop& loop, platform::Clock& clock, platform::Window
   TideBitmapFont1.PositionMode = pmTopLeft;
   SetUpGameMusic(TideMusic1);
   SetUpGameSound(Sound3D);
-  for (TTideTimer* timer : {&TideTimer1, &GameTimer, &AnimTimer}) {
+  for (TTideTimer* timer : {&TideTimer1, &GameTimer}) {
     timer->SetTargetFPS(0);
     timer->SetMinFPS(10);
     timer->SetMaxFPS(120);
@@ -57,8 +55,6 @@ TForm1::TForm1(platform::AppLoop& loop, platform::Clock& clock, platform::Window
   }
   TideTimer1.OnTimer = [this](TTideTimer&) { RunTimer(&TForm1::TideTimer1Timer); };
   GameTimer.OnTimer = [this](TTideTimer&) { RunTimer(&TForm1::GameTimerTimer); };
-  AnimTimer.OnTimer = [](TTideTimer&) {};
-  ResetHighScores(HighScores);
 }
 
 TForm1::~TForm1() {
@@ -85,7 +81,7 @@ void TForm1::FormCreate() {
   SoundOn = true;
   ExtraInfo.clear();
   ResetHighScores(HighScores);
-  for (int i = 1; i < 256; ++i) KeyHit[i] = false;
+  ClearLatches();
   // The game cannot run without its pictures: a missing archive ends it here.
   if (TideImageList1.ImageList().LoadFromFile("Data\\data.oil") ==
       TImageListCollection::TLoadResult::FileError)
@@ -109,7 +105,7 @@ void TForm1::FormShow() {
   TideTimer1.SetEnabled(true);
   PlayModule("menumusic");
   if (!MusicOn) StopModule("menumusic");
-  EnterScreen(2);
+  EnterScreen(TScreenId::Splash);
 }
 
 void TForm1::FormDestroy() {
@@ -182,43 +178,12 @@ void TForm1::PlaySong(const std::string& name) {
   if (TSongListItem* song = TideMusic1.Songs().Find(name)) Guarded([&] { song->Play(); });
 }
 
+void TForm1::SwapMusic(const std::string& from, const std::string& to) {
+  if (!MusicOn) return;
+  StopModule(from);
+  PlayModule(to);
+}
+
 void TForm1::ClickSound() {
   if (SoundOn) PlaySong("check");
-}
-
-void TForm1::LoadConfig() {
-  // A file that is there but cannot be read is said so; the defaults stand.
-  std::optional<std::vector<uint8_t>> bytes;
-  try {
-    bytes = platform::ReadWholeFile("Config.cfg");
-  } catch (const std::exception&) {
-    bytes.reset();
-  }
-  if (!bytes) {
-    platform::ShowMessageBox("Qorvane", "Cannot read Config.cfg.");
-    return;
-  }
-  TConfigValues values;
-  values.HighScores = HighScores;
-  const TConfigRead read = ReadConfigText(std::string(bytes->begin(), bytes->end()), values);
-  if (read.FullScreen) {
-    FullScreenOn = true;
-    FullScreenActive = true;
-    TideScreen1.ToggleFullScreen();
-  }
-  if (read.MusicOff) MusicOn = false;
-  if (read.SoundOff) SoundOn = false;
-  ExtraInfo = values.ExtraInfo;
-  PlayerName = values.PlayerName;
-  HighScores = values.HighScores;
-}
-
-void TForm1::SaveConfig() {
-  TConfigValues values{FullScreenOn, MusicOn, SoundOn, ExtraInfo, PlayerName, HighScores};
-  const std::string text = ConfigFileText(values);
-  // The game keeps its two texts padded, as written.
-  ExtraInfo = values.ExtraInfo;
-  PlayerName = values.PlayerName;
-  if (!platform::WriteFileAtomically("Config.cfg", text))
-    platform::ShowMessageBox("Qorvane", "Cannot write Config.cfg.");
 }

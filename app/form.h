@@ -57,9 +57,8 @@ class TForm1 : public TGameVars, public TPlayShell {
   TTideSound3D Sound3D;
   TTideTimer TideTimer1;
   TTideTimer GameTimer;
-  TTideTimer AnimTimer;
   TGameRandom RandomGen;
-  // The play of screens 12, 14 and 15 and the play state.
+  // The play of the level intro, play and level-complete screens, and the play state.
   TPlay Play;
 
   // Game-wide variables beyond those the play shares (TGameVars).
@@ -98,10 +97,8 @@ class TForm1 : public TGameVars, public TPlayShell {
   void GameTimerTimer();
 
   // Screens (screens.cpp).
-  void EnterScreen(uint8_t id);
-  void LeaveScreen(uint8_t id);
-  void EnterScreen(TScreenId id) override { EnterScreen(uint8_t(id)); }
-  void LeaveScreen(TScreenId id) override { LeaveScreen(uint8_t(id)); }
+  void EnterScreen(TScreenId id) override;
+  void LeaveScreen(TScreenId id) override;
 
   // Settings file (settings.cpp).
   void LoadConfig();
@@ -146,6 +143,8 @@ class TForm1 : public TGameVars, public TPlayShell {
   void PlaySong(const std::string& name);
   // The button click of the menus: the song "check" when sound is on.
   void ClickSound();
+  // One module for another, when the music is on.
+  void SwapMusic(const std::string& from, const std::string& to);
 
   // The picture of `name`; a missing one stops the game with a message.
   TImageListItem* Picture(const std::string& name) override;
@@ -181,6 +180,11 @@ class TForm1 : public TGameVars, public TPlayShell {
   void EndFrame();
   void DrawBackground();
   void CaretBlink();
+  // Runs the OnClick handler of the button at MenuIndex, if it has one.
+  void ClickMenuButton();
+  // Return on a menu or dialog: the click sound when asked for, the button at
+  // MenuIndex, and the Return latch cleared.
+  void ActivateMenuButton(bool withSound);
   // Screen building blocks (screens.cpp).
   void ClearLatches() { KeyHit.fill(false); }
   void FreeAllSprites();
@@ -188,8 +192,10 @@ class TForm1 : public TGameVars, public TPlayShell {
   void NewCursor();
   TSprite* MakePicture(float x, float y, int32_t z, const std::string& image, const std::string& name,
                        int32_t alpha);
-  void Settle() { TideSprite1.Move(0.00001f); }
+  // Moves every sprite by the menus' negligible move count.
+  void Settle();
   void FreeByName(const std::string& name);
+  // Frames of the timed screens (timed_screens.cpp).
   void WorldMapFrame();
   void StageCompleteFrame();
   void GameCompleteFrame();
@@ -210,11 +216,12 @@ class TForm1 : public TGameVars, public TPlayShell {
   void ReimageSwitch(int slot, bool on);
   void ShowHelpPage(int32_t page);
   void RestoreOptions();
-  void ActivateMenuButton();
   // Dialog frames (dialog_frames.cpp).
   void InGameExitFrame();
   void GameOverFrame();
   void LeaveToMenu(bool submit);
+  // Play is over: the menu timer takes the frames from the game timer.
+  void HandOverToMenuTimer();
 
   platform::Window* window_;
   TFormOptions options_;

@@ -3,6 +3,7 @@
 #include "app/form.h"
 #include "engine/graphics/image_list.h"
 #include "engine/gui/tide_button.h"
+#include "game/level_rules.h"
 
 TKeyCurs::TKeyCurs(TTideSprite* engine, TForm1& form) : TSprite(engine), form_(form) {
   TImageListItem* image = form.Picture("cursor");
@@ -35,11 +36,11 @@ void TKeyCurs::Mark(int on, std::initializer_list<int> cleared) {
 void TKeyCurs::DoMove(float) {
   const int p = form_.MenuIndex;
   switch (form_.CurrentScreen) {
-    case 0:
+    case TScreenId::InGameExit:
       if (p == 0) Mark(0, {1}), Place(0.3f, 187, 342);
       if (p == 1) Mark(1, {0}), Place(0.3f, 50, 342);
       break;
-    case 3: {
+    case TScreenId::MainMenu: {
       static constexpr float kX[6] = {575, 555, 595, 515, 607, 510};
       if (p != -1) {
         ScaleX = ScaleY = 0.6f;
@@ -48,35 +49,35 @@ void TKeyCurs::DoMove(float) {
       if (p >= 0 && p <= 5) SetX(kX[p]);
       break;
     }
-    case 5:
+    case TScreenId::Help:
       if (p == 0) Mark(0, {1, 2}), Place(0.3f, 370, 526);
       if (p == 1) Mark(1, {0, 2}), Place(0.3f, 520, 486);
       if (p == 2) Mark(2, {0, 1}), Place(0.3f, 420, 486);
       break;
-    case 6:
+    case TScreenId::Options:
       if (p == 0) Mark(0, {4}), Place(0.3f, 340, 518);
       if (p >= 1 && p <= 3) Mark(-1, {0, 4}), Place(0.4f, 530, float(257 + 48 * p));
       if (p == 4) Mark(-1, {0, 4}), Place(0.4f, 610, 458);
       if (p == 5) Mark(4, {0}), Place(0.3f, 435, 518);
       break;
-    case 7:
+    case TScreenId::HighScores:
       if (p == 0) Mark(0, {1, 2}), Place(0.24f, 520, 496);
       if (p == 1) Mark(1, {0, 2}), Place(0.24f, 549, 520);
       if (p == 2) Mark(2, {0, 1}), Place(0.24f, 450, 546);
       break;
-    case 8:
+    case TScreenId::ClearScores:
       if (p == 0) Mark(0, {1}), Place(0.4f, 465, 400);
       if (p == 1) Mark(1, {0}), Place(0.4f, 330, 400);
       break;
-    case 9:
+    case TScreenId::ExitQuestion:
       MirrorX = false;
       // The mark goes to the other button than the one Return activates.
       if (p == 0) Mark(1, {0}), Place(0.3f, 500, 395);
       if (p == 1) Mark(0, {1}), Place(0.3f, 320, 395);
       break;
-    case 13:
+    case TScreenId::GameOver:
       MirrorX = false;
-      if (form_.Level < 13) {
+      if (!IsGameWon(form_.Level)) {
         if (p == 0) Mark(0, {1}), Place(0.3f, 187, 342);
         if (p == 1) Mark(1, {0}), Place(0.3f, 50, 342);
       } else {

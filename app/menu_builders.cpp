@@ -4,6 +4,7 @@
 #include "engine/gui/tide_button.h"
 #include "engine/gui/tide_edit.h"
 #include "engine/gui/tide_gui_list.h"
+#include "game/level_rules.h"
 
 namespace {
 // The 95 characters from space to tilde, in code order.
@@ -139,7 +140,7 @@ void TForm1::BuildInGameExit() {
 
 void TForm1::BuildNameEntry() {
   NewMenuGUI();
-  const bool won = Level >= 13;
+  const bool won = IsGameWon(Level);
   AddButton(0, "0", "b_yes1", won ? 315 : 230, won ? 355 : 330, 0, 1, &TForm1::SendScoreYesClick)->Visible = false;
   AddButton(1, "1", "b_no1", won ? 180 : 95, won ? 355 : 330, 0, 1, &TForm1::SendScoreNoClick)->Visible = false;
   MenuItemCount = 2;

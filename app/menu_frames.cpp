@@ -1,6 +1,7 @@
 // The menu timer's frame: the splash and every menu screen, with their keys.
 #include "app/form.h"
 #include "app/key_cursor.h"
+#include "app/screen_timing.h"
 #include "engine/graphics/image_list.h"
 #include "engine/gui/tide_button.h"
 #include "engine/gui/tide_edit.h"
@@ -29,15 +30,15 @@ void TForm1::DrawBackground() {
 
 void TForm1::TideTimer1Timer() {
   if (MusicOn) TideMusic1.Update();
-  TideSprite1.Move(0.00001f);
+  Settle();
   switch (CurrentScreen) {
-    case 2: SplashFrame(); break;
-    case 3:
-    case 5:
-    case 7:
-    case 8:
-    case 9: MenuFrame(); break;
-    case 6: OptionsFrame(); break;
+    case TScreenId::Splash: SplashFrame(); break;
+    case TScreenId::MainMenu:
+    case TScreenId::Help:
+    case TScreenId::HighScores:
+    case TScreenId::ClearScores:
+    case TScreenId::ExitQuestion: MenuFrame(); break;
+    case TScreenId::Options: OptionsFrame(); break;
     default: break;
   }
 }
@@ -45,15 +46,15 @@ void TForm1::TideTimer1Timer() {
 void TForm1::SplashFrame() {
   const int32_t t = ScreenTicks;
   TSprite* logo = TideSprite1.Count() > 0 ? TideSprite1.Items(0) : nullptr;
-  if (logo && t > 30 && t < 285) logo->SetAlpha(logo->Alpha + 1);
-  if (logo && t > 500 && t < 627) logo->SetAlpha(logo->Alpha - 2);
+  if (logo && t > kLogoFadeInAfter && t < kLogoFadeInBefore) logo->SetAlpha(logo->Alpha + 1);
+  if (logo && t > kLogoFadeOutAfter && t < kLogoFadeOutBefore) logo->SetAlpha(logo->Alpha - 2);
   BeginFrame();
   TideSprite1.Draw();
   EndFrame();
   ScreenTicks = t + 1;
-  if (ScreenTicks == 650) {
-    LeaveScreen(2);
-    EnterScreen(3);
+  if (ScreenTicks == kSplashTicks) {
+    LeaveScreen(TScreenId::Splash);
+    EnterScreen(TScreenId::MainMenu);
   }
 }
 
@@ -123,45 +124,61 @@ void TForm1::NavigateOptions() {
   }
 }
 
-void TForm1::ActivateMenuButton() {
-  if (SoundOn) PlaySound("check2");
-  if (MenuIndex >= 0 && MenuIndex < 6) {
-    if (auto handler = MenuHandlers[size_t(MenuIndex)]) (this->*handler)();
-  }
+void TForm1::ClickMenuButton() {
+  if (MenuIndex < 0 || MenuIndex >= int32_t(MenuHandlers.size())) return;
+  if (auto handler = MenuHandlers[size_t(MenuIndex)]) (this->*handler)();
+}
+
+void TForm1::ActivateMenuButton(bool withSound) {
+  if (withSound && SoundOn) PlaySound("check2");
+  ClickMenuButton();
   KeyHit[platform::VK_RETURN] = false;
 }
 
-void TForm1::MenuFrame() {
-  const uint8_t screen = CurrentScreen;
+namespace {
+// Where Escape leads from each menu screen of the menu frame.
+TScreenId BackFrom(TScreenId screen) {
   switch (screen) {
-    case 3: NavigateCyclic(platform::VK_DOWN, platform::VK_UP, true); break;
-    case 5: NavigateHelp(); break;
-    case 7: NavigateCyclic(platform::VK_DOWN, platform::VK_UP, true); break;
-    case 8:
-    case 9: NavigateCyclic(platform::VK_RIGHT, platform::VK_LEFT, true); break;
+    case TScreenId::MainMenu: return TScreenId::ExitQuestion;
+    case TScreenId::Help:
+    case TScreenId::HighScores:
+    case TScreenId::ExitQuestion: return TScreenId::MainMenu;
+    case TScreenId::ClearScores: return TScreenId::HighScores;
+    default: return TScreenId::MainMenu;  // the menu frame runs no other screen
+  }
+}
+}  // namespace
+
+void TForm1::MenuFrame() {
+  const TScreenId screen = CurrentScreen;
+  switch (screen) {
+    case TScreenId::MainMenu: NavigateCyclic(platform::VK_DOWN, platform::VK_UP, true); break;
+    case TScreenId::Help: NavigateHelp(); break;
+    case TScreenId::HighScores: NavigateCyclic(platform::VK_DOWN, platform::VK_UP, true); break;
+    case TScreenId::ClearScores:
+    case TScreenId::ExitQuestion: NavigateCyclic(platform::VK_RIGHT, platform::VK_LEFT, true); break;
     default: break;
   }
   if (KeyHit[platform::VK_RETURN]) {
-    ActivateMenuButton();
+    ActivateMenuButton(true);
     return;
   }
   if (TakeKey(platform::VK_ESCAPE)) {
     if (SoundOn) PlaySound("check2");
-    static constexpr uint8_t kBack[10] = {0, 0, 0, 9, 0, 3, 0, 3, 7, 3};
     LeaveScreen(screen);
-    EnterScreen(kBack[screen]);
+    EnterScreen(BackFrom(screen));
     return;
   }
   BeginFrame();
   DrawBackground();
-  if (screen != 3) TideSprite1.Draw();
+  if (screen != TScreenId::MainMenu) TideSprite1.Draw();
   TideGUI1.Draw();
-  if (screen == 7) {
+  if (screen == TScreenId::HighScores) {
     DrawHighScores();
     if (TideSprite1.Count() > 1) TideSprite1.Items(1)->Draw();
-  } else if (screen == 8) {
+  } else if (screen == TScreenId::ClearScores) {
     if (TideSprite1.Count() > 2) TideSprite1.Items(2)->Draw();
-  } else if ((screen == 3 || screen == 9) && KeyCursor) {
+  } else if ((screen == TScreenId::MainMenu || screen == TScreenId::ExitQuestion) && KeyCursor) {
     KeyCursor->Draw();
   }
   EndFrame();
@@ -191,7 +208,7 @@ void TForm1::OptionsFrame() {
         EditActive = false;
       }
     } else if (MenuIndex >= 0 && MenuIndex < 4) {
-      if (auto handler = MenuHandlers[size_t(MenuIndex)]) (this->*handler)();
+      ClickMenuButton();
     } else if (MenuIndex == 5) {
       CancelClick();
     }
@@ -205,10 +222,10 @@ void TForm1::OptionsFrame() {
   if (TakeKey(platform::VK_BACK) && MenuEdit && !MenuEdit->Text.empty()) MenuEdit->Text.pop_back();
   if (TakeKey(platform::VK_ESCAPE)) {
     if (SoundOn) PlaySound("check2");
-    LeaveScreen(6);
+    LeaveScreen(TScreenId::Options);
     RestoreOptions();
     SaveConfig();
-    EnterScreen(3);
+    EnterScreen(TScreenId::MainMenu);
     return;
   }
   BeginFrame();

@@ -1,15 +1,13 @@
 // What every menu button does.
 #include "app/form.h"
 #include "engine/gui/tide_edit.h"
+#include "game/level_rules.h"
 
 void TForm1::StartGameClick() {
   ClearLatches();
-  LeaveScreen(3);
+  LeaveScreen(TScreenId::MainMenu);
   ClickSound();
-  if (MusicOn) {
-    StopModule("menumusic");
-    PlayModule("gamemusic");
-  }
+  SwapMusic("menumusic", "gamemusic");
   Lives = 3;
   Score = 0;
   TideTimer1.SetEnabled(false);
@@ -17,32 +15,32 @@ void TForm1::StartGameClick() {
   // A send-score answer clicked just before may still wait for the game
   // timer to hand over; the new game keeps the game timer for itself.
   HandOverToMenu = false;
-  EnterScreen(Level == 1 || Level == 4 || Level == 7 || Level == 10 ? 16 : 14);
+  EnterScreen(IsStageStart(Level) ? TScreenId::WorldMap : TScreenId::LevelIntro);
 }
 
 void TForm1::OptionsClick() {
-  LeaveScreen(3);
+  LeaveScreen(TScreenId::MainMenu);
   ClickSound();
-  EnterScreen(6);
+  EnterScreen(TScreenId::Options);
 }
 
 void TForm1::HighScoresClick() {
-  LeaveScreen(3);
+  LeaveScreen(TScreenId::MainMenu);
   ClickSound();
-  EnterScreen(7);
+  EnterScreen(TScreenId::HighScores);
 }
 
 void TForm1::HelpClick() {
-  LeaveScreen(3);
+  LeaveScreen(TScreenId::MainMenu);
   ClickSound();
-  EnterScreen(5);
+  EnterScreen(TScreenId::Help);
 }
 
 void TForm1::ExitClick() {
   SaveConfig();
-  LeaveScreen(3);
+  LeaveScreen(TScreenId::MainMenu);
   ClickSound();
-  EnterScreen(9);
+  EnterScreen(TScreenId::ExitQuestion);
 }
 
 void TForm1::FullScreenSwitchClick() {
@@ -68,10 +66,10 @@ void TForm1::SoundSwitchClick() {
 }
 
 void TForm1::ApplyClick() {
-  LeaveScreen(6);
+  LeaveScreen(TScreenId::Options);
   if (FullScreenActive != FullScreenOn) TideScreen1.ToggleFullScreen();
   ClickSound();
-  EnterScreen(3);
+  EnterScreen(TScreenId::MainMenu);
   FullScreenActive = FullScreenOn;
   SavedSoundOn = SoundOn;
   SavedMusicOn = MusicOn;
@@ -92,17 +90,17 @@ void TForm1::RestoreOptions() {
 }
 
 void TForm1::CancelClick() {
-  LeaveScreen(6);
+  LeaveScreen(TScreenId::Options);
   ClickSound();
-  EnterScreen(3);
+  EnterScreen(TScreenId::MainMenu);
   RestoreOptions();
   SaveConfig();
 }
 
 void TForm1::HelpBackClick() {
-  LeaveScreen(5);
+  LeaveScreen(TScreenId::Help);
   ClickSound();
-  EnterScreen(3);
+  EnterScreen(TScreenId::MainMenu);
 }
 
 void TForm1::HelpNextClick() {
@@ -121,32 +119,32 @@ void TForm1::HelpPrevClick() {
 }
 
 void TForm1::HighScoresBackClick() {
-  LeaveScreen(7);
+  LeaveScreen(TScreenId::HighScores);
   ClickSound();
-  EnterScreen(3);
+  EnterScreen(TScreenId::MainMenu);
 }
 
-void TForm1::ClearScoresAskClick() { EnterScreen(8); }
+void TForm1::ClearScoresAskClick() { EnterScreen(TScreenId::ClearScores); }
 
 void TForm1::KeepScoresClick() {
-  LeaveScreen(8);
+  LeaveScreen(TScreenId::ClearScores);
   ClickSound();
-  EnterScreen(7);
+  EnterScreen(TScreenId::HighScores);
 }
 
 void TForm1::ClearScoresClick() {
   ResetHighScores(HighScores);
-  LeaveScreen(8);
+  LeaveScreen(TScreenId::ClearScores);
   ClickSound();
-  EnterScreen(7);
+  EnterScreen(TScreenId::HighScores);
 }
 
 void TForm1::ExitYesClick() { Close(); }
 
 void TForm1::ExitNoClick() {
-  LeaveScreen(9);
+  LeaveScreen(TScreenId::ExitQuestion);
   ClickSound();
-  EnterScreen(3);
+  EnterScreen(TScreenId::MainMenu);
 }
 
 void TForm1::DrawHighScores() {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/platform/files.h"
+#include "engine/platform/text_codec.h"
 
 namespace {
 
@@ -43,21 +44,6 @@ bool KeyCode(const std::string& name, uint16_t* key) {
   return false;
 }
 
-// UTF-8 text as Windows-1252 characters; characters it lacks are dropped.
-std::string ToWindows1252(const std::string& utf8) {
-  std::string out;
-  for (size_t i = 0; i < utf8.size();) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    uint32_t cp = c;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra) cp = c & (0x3F >> extra);
-    ++i;
-    while (extra-- > 0 && i < utf8.size()) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i++]) & 0x3F);
-    if (cp < 0x100) out += char(cp);
-  }
-  return out;
-}
-
 }  // namespace
 
 bool ParseScript(const std::string& text, std::vector<ScriptEvent>* events, std::string* error) {
@@ -90,7 +76,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>* events, std:
       // Everything after "text " is typed, spaces included.
       const auto at = body.find("text") + 4;
       std::string typed = at < body.size() ? body.substr(at + 1) : "";
-      for (char ch : ToWindows1252(typed)) {
+      for (char ch : platform::Utf8ToCp1252(typed)) {
         ev.Message.Kind = platform::MessageKind::Char;
         ev.Message.Char = static_cast<uint8_t>(ch);
         ev.Message.Key = static_cast<uint8_t>(ch);

@@ -1,13 +1,14 @@
-// Entering and leaving screens, and the timed screens of the world map, the
-// stage-complete map and the game-complete picture.
+// Entering and leaving screens: what each screen puts up and takes down.
 #include "app/form.h"
 #include "app/key_cursor.h"
 #include "app/map_part.h"
 #include "app/menu_screen.h"
+#include "app/screen_timing.h"
 #include "engine/graphics/image_list.h"
 #include "engine/gui/tide_button.h"
 #include "engine/gui/tide_edit.h"
 #include "engine/gui/tide_gui_list.h"
+#include "game/level_rules.h"
 
 void TForm1::FreeAllSprites() {
   const int32_t n = TideSprite1.Count();
@@ -24,6 +25,8 @@ void TForm1::FreeGUI() {
   MenuButtons.fill(nullptr);
   MenuEdit = nullptr;
 }
+
+void TForm1::Settle() { TideSprite1.Move(kMenuMoveCount); }
 
 void TForm1::NewCursor() { KeyCursor = TideSprite1.Make<TKeyCurs>(*this); }
 
@@ -42,24 +45,24 @@ void TForm1::FreeByName(const std::string& name) {
   }
 }
 
-void TForm1::EnterScreen(uint8_t id) {
+void TForm1::EnterScreen(TScreenId id) {
   switch (id) {
-    case 0:
+    case TScreenId::InGameExit:
       ClearLatches();
-      CurrentScreen = 0;
+      CurrentScreen = TScreenId::InGameExit;
       BuildInGameExit();
       NewCursor();
       MakePicture(25, 75, 2000, "scr_exitgame", "menuexitgame", 255);
       MenuIndex = 0;
       Settle();
       break;
-    case 2:
-      CurrentScreen = 2;
+    case TScreenId::Splash:
+      CurrentScreen = TScreenId::Splash;
       MakePicture(220, 170, 20, "logo", "logo", 0);
       Settle();
       break;
-    case 3:
-      CurrentScreen = 3;
+    case TScreenId::MainMenu:
+      CurrentScreen = TScreenId::MainMenu;
       NewCursor();
       MenuIndex = 0;
       Settle();
@@ -69,19 +72,19 @@ void TForm1::EnterScreen(uint8_t id) {
       Score = 0;
       Lives = 3;
       break;
-    case 5:
+    case TScreenId::Help:
       ClearLatches();
       HelpPage = 1;
-      CurrentScreen = 5;
+      CurrentScreen = TScreenId::Help;
       BuildHelp();
       MakePicture(300, 200, 20, "scr_help", "scr_Help", 255);
       NewCursor();
       MenuIndex = 1;
       Settle();
       break;
-    case 6:
+    case TScreenId::Options:
       ClearLatches();
-      CurrentScreen = 6;
+      CurrentScreen = TScreenId::Options;
       BuildOptions();
       MakePicture(250, 220, 20, "scr_opt", "scrOptions", 255);
       SavedSoundOn = SoundOn;
@@ -93,46 +96,43 @@ void TForm1::EnterScreen(uint8_t id) {
       EditActive = false;
       Settle();
       break;
-    case 7:
+    case TScreenId::HighScores:
       ClearLatches();
-      CurrentScreen = 7;
+      CurrentScreen = TScreenId::HighScores;
       BuildHighScores();
       MakePicture(260, 190, 20, "scr_hiscr", "scrHiscr", 255);
       NewCursor();
       MenuIndex = 0;
       Settle();
       break;
-    case 8:
+    case TScreenId::ClearScores:
       ClearLatches();
-      CurrentScreen = 8;
+      CurrentScreen = TScreenId::ClearScores;
       FreeGUI();
       BuildClearScores();
       NewCursor();
       Settle();
       MakePicture(310, 284, 20, "scr_clearhiscr", "clearhiscr", 255);
       break;
-    case 9:
+    case TScreenId::ExitQuestion:
       ClearLatches();
-      CurrentScreen = 9;
+      CurrentScreen = TScreenId::ExitQuestion;
       BuildExitQuestion();
       NewCursor();
       MakePicture(310, 270, 20, "scr_ExitTheGame", "exitthegame", 255);
       MenuIndex = 1;
       Settle();
       break;
-    case 13: {
+    case TScreenId::GameOver: {
       ClearLatches();
-      if (MusicOn) {
-        StopModule("gamemusic");
-        PlayModule("losemusic");
-      }
+      SwapMusic("gamemusic", "losemusic");
       while (!PlayerName.empty() && PlayerName.back() == '%') PlayerName.pop_back();
-      CurrentScreen = 13;
+      CurrentScreen = TScreenId::GameOver;
       CaretTicks = 0;
       BuildNameEntry();
       NewCursor();
       KeyCursor->Visible = false;
-      if (Level < 13) {
+      if (!IsGameWon(Level)) {
         MakePicture(25, 75, 2000, "scr_gameover", "yourscoreis", 255);
         MenuEdit->Visible = false;
         ScoreCountdown = true;
@@ -148,76 +148,80 @@ void TForm1::EnterScreen(uint8_t id) {
       Settle();
       break;
     }
-    case 12:
+    case TScreenId::Play:
       ClearLatches();
-      CurrentScreen = 12;
+      CurrentScreen = TScreenId::Play;
       TideFont1.SetFont("Staccato222 BT", 24, TFontStyles{});
       TideFont1.SetColor(MakeColor(0, 0, 0, 255));
       Play.EnterPlay();
       break;
-    case 14:
-      CurrentScreen = 14;
+    case TScreenId::LevelIntro:
+      CurrentScreen = TScreenId::LevelIntro;
       Play.EnterLevelIntro();
       TideFont1.SetFont("Friday13", 35, TFontStyles{});
       TideFont1.SetColor(MakeColor(255, 255, 255, 255));
       if (SoundOn) PlaySound("begin");
       ClearLatches();
       break;
-    case 15:
+    case TScreenId::LevelComplete:
       ClearLatches();
       KeyHeld.fill(false);
       Play.EnterLevelComplete();
-      CurrentScreen = 15;
+      CurrentScreen = TScreenId::LevelComplete;
       if (SoundOn) PlaySound("stagecompl");
       MakePicture(25, 75, 2000, "scr_levcompl", "levelcompl", 255);
       ScreenTicks = 0;
       break;
-    case 16: {
-      CurrentScreen = 16;
+    case TScreenId::WorldMap: {
+      CurrentScreen = TScreenId::WorldMap;
       TideScreen1.SetRed(0);
       TideScreen1.SetGreen(0);
       TideScreen1.SetBlue(0);
+      // The way sailed and the forts taken so far: each marker shows once the
+      // stages before FromStage are done.
       struct Marker {
         const char* Image;
         const char* Name;
         float X, Y;
         int32_t Z;
-        int32_t AfterLevel;  // visible when Level > this
+        int32_t FromStage;  // 0: always
       };
       static constexpr Marker kMarkers[] = {
-          {"worldmap", "worldmap", 0, 0, 1, -1000}, {"way1", "way1", 87, 255, 2, 3},
-          {"way2", "way2", 300, 137, 2, 6},         {"way3", "way3", 654, 198, 2, 9},
-          {"ikes", "ikes1", 215, 380, 2, 3},        {"ikes", "ikes2", 180, 160, 2, 6},
-          {"ikes", "ikes2", 518, 115, 2, 9},
+          {"worldmap", "worldmap", 0, 0, 1, 0}, {"way1", "way1", 87, 255, 2, 1},
+          {"way2", "way2", 300, 137, 2, 2},     {"way3", "way3", 654, 198, 2, 3},
+          {"ikes", "ikes1", 215, 380, 2, 1},    {"ikes", "ikes2", 180, 160, 2, 2},
+          {"ikes", "ikes2", 518, 115, 2, 3},
       };
-      for (const Marker& m : kMarkers) MakePicture(m.X, m.Y, m.Z, m.Image, m.Name, 255)->Visible = Level > m.AfterLevel;
+      for (const Marker& m : kMarkers)
+        MakePicture(m.X, m.Y, m.Z, m.Image, m.Name, 255)->Visible = m.FromStage == 0 || StageIndex(Level) >= m.FromStage;
       ScreenTicks = 0;
       break;
     }
-    case 17: {
+    case TScreenId::StageComplete: {
       // The collected map piece of the mega-fort goes first.
       for (int32_t i = 0; i < TideSprite1.Count(); ++i) {
         TSprite* s = TideSprite1.Items(i);
         if (s->Name == "megafortminimap" && std::string(s->ClassName()) != "TMapPart") s->Dead();
       }
       TideSprite1.Dead();
-      CurrentScreen = 17;
+      CurrentScreen = TScreenId::StageComplete;
       MakePicture(25, 75, 2000, "scr_stagecompl", "levelcompl", 255);
       static constexpr float kPlaces[4][2] = {{106, 257}, {222, 257}, {106, 371}, {222, 371}};
       TImageListItem* minimap = Picture("minimap");
       for (int i = 0; i < 4; ++i)
         MapParts[size_t(i)] = TideSprite1.Make<TMapPart>(minimap, kPlaces[i][0], kPlaces[i][1], i);
-      const int shown = Level == 6 ? 1 : Level == 9 ? 2 : Level == 12 ? 3 : 0;
-      for (int i = 0; i < shown; ++i) MapParts[size_t(i)]->SetAlpha(255);
+      // The pieces of the stages finished before this one are there already.
+      const int32_t shown = IsMegaFortLevel(Level) ? StageIndex(Level) : 0;
+      for (int32_t i = 0; i < shown; ++i) MapParts[size_t(i)]->SetAlpha(255);
       Settle();
       if (SoundOn) PlaySound("levcompl");
       ScreenTicks = 0;
       ClearLatches();
       break;
     }
-    case 18:
+    case TScreenId::GameComplete:
       ClearLatches();
-      CurrentScreen = 18;
+      CurrentScreen = TScreenId::GameComplete;
       MakePicture(0, 0, 10, "gamecompl", "gamecompl", 255);
       ScreenTicks = 0;
       break;
@@ -226,26 +230,26 @@ void TForm1::EnterScreen(uint8_t id) {
   }
 }
 
-void TForm1::LeaveScreen(uint8_t id) {
+void TForm1::LeaveScreen(TScreenId id) {
   switch (id) {
-    case 0:
+    case TScreenId::InGameExit:
       if (KeyCursor) TideSprite1.FreeSprite(KeyCursor);
       KeyCursor = nullptr;
       FreeByName("menuexitgame");
       TideSprite1.Dead();
       FreeGUI();
       break;
-    case 2:
+    case TScreenId::Splash:
       FreeAllSprites();
       break;
-    case 3:
-    case 5:
-    case 7:
-    case 9:
+    case TScreenId::MainMenu:
+    case TScreenId::Help:
+    case TScreenId::HighScores:
+    case TScreenId::ExitQuestion:
       FreeGUI();
       FreeAllSprites();
       break;
-    case 6:
+    case TScreenId::Options:
       if (MenuEdit) {
         ExtraInfo = MenuEdit->Text;
         MenuEdit->ReleaseFocus();
@@ -254,22 +258,22 @@ void TForm1::LeaveScreen(uint8_t id) {
       FreeGUI();
       FreeAllSprites();
       break;
-    case 8:
+    case TScreenId::ClearScores:
       FreeAllSprites();
       FreeGUI();
       break;
-    case 12:
+    case TScreenId::Play:
+      // The play frees its scene; nothing of the shell may point into it.
       Play.LeavePlay();
-      KeyCursor = nullptr;
-      MapParts.fill(nullptr);
+      FreeAllSprites();
       break;
-    case 13:
+    case TScreenId::GameOver:
       FreeByName("yourscoreis");
       if (KeyCursor) TideSprite1.FreeSprite(KeyCursor);
       KeyCursor = nullptr;
       FreeGUI();
       break;
-    case 15:
+    case TScreenId::LevelComplete:
       for (;;) {
         TSprite* found = nullptr;
         for (int32_t i = 0; i < TideSprite1.Count() && !found; ++i)
@@ -279,11 +283,11 @@ void TForm1::LeaveScreen(uint8_t id) {
         TideSprite1.Dead();
       }
       break;
-    case 16:
+    case TScreenId::WorldMap:
       for (int32_t i = 0; i < TideSprite1.Count(); ++i) TideSprite1.Items(i)->Dead();
       TideSprite1.Dead();
       break;
-    case 17:
+    case TScreenId::StageComplete:
       for (TSprite* part : MapParts)
         if (part) part->Dead();
       TideSprite1.Dead();
@@ -294,63 +298,4 @@ void TForm1::LeaveScreen(uint8_t id) {
     default:
       break;
   }
-}
-
-void TForm1::WorldMapFrame() {
-  TideScreen1.Clear(0, 0, 0, 0);
-  TideScreen1.BeginScene();
-  TideImageList1.BeginDraw();
-  TideSprite1.Dead();
-  TideSprite1.Draw();
-  TideSprite1.Move(1.0f);
-  TideImageList1.EndDraw();
-  TideScreen1.EndScene();
-  if (ScreenTicks >= 0 && ScreenTicks < 127) {
-    TideScreen1.SetRed(uint8_t(TideScreen1.Red() + 2));
-    TideScreen1.SetGreen(uint8_t(TideScreen1.Green() + 2));
-    TideScreen1.SetBlue(uint8_t(TideScreen1.Blue() + 2));
-    ++ScreenTicks;
-  } else if (ScreenTicks == 127) {
-    bool any = false;
-    for (bool hit : KeyHit) any = any || hit;
-    if (any) {
-      LeaveScreen(16);
-      EnterScreen(14);
-    }
-  }
-}
-
-void TForm1::StageCompleteFrame() {
-  TideSprite1.Move(0.00001f);
-  TideScreen1.Clear(0, 0, 0, 0);
-  TideScreen1.BeginScene();
-  TideImageList1.BeginDraw();
-  TideSprite1.Draw();
-  Play.DrawHudText();
-  TideImageList1.EndDraw();
-  TideScreen1.EndScene();
-  if (ScreenTicks > 50 && ScreenTicks < 177) {
-    const int piece = Level == 3 ? 0 : Level == 6 ? 1 : Level == 9 ? 2 : Level == 12 ? 3 : -1;
-    if (piece >= 0 && MapParts[size_t(piece)]) MapParts[size_t(piece)]->SetAlpha(MapParts[size_t(piece)]->Alpha + 2);
-  }
-  ++ScreenTicks;
-  if (ScreenTicks == 450) {
-    const int32_t oldLevel = Level;
-    LeaveScreen(17);
-    LeaveScreen(12);
-    ++Level;
-    EnterScreen(oldLevel < 12 ? 16 : 18);
-  }
-}
-
-void TForm1::GameCompleteFrame() {
-  TideScreen1.Clear(0, 0, 0, 0);
-  TideScreen1.BeginScene();
-  TideImageList1.BeginDraw();
-  TideSprite1.Dead();
-  TideSprite1.Draw();
-  TideImageList1.EndDraw();
-  TideScreen1.EndScene();
-  ++ScreenTicks;
-  if (ScreenTicks > 550) EnterScreen(13);
 }

@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdint>
 
+#include "game/screen_id.h"
+
 struct TGameVars {
-  uint8_t CurrentScreen = 2;
+  TScreenId CurrentScreen = TScreenId::Splash;
   int32_t ScreenTicks = 0;
   // KeyHit: released since the latch was last cleared; KeyHeld: down now.
   std::array<bool, 256> KeyHit{};

@@ -6,7 +6,7 @@
 #include "engine/gui/tide_gui.h"
 #include "engine/gui/tide_gui_component.h"
 #include "engine/gui/tide_gui_list.h"
-#include "engine/platform/font_codepage.h"
+#include "engine/platform/text_codec.h"
 
 namespace {
 

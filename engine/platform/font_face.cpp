@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/font_codepage.h"
+#include "engine/platform/text_codec.h"
 #include "engine/platform/font_resolve.h"
 
 namespace platform {

@@ -84,19 +84,26 @@ class GlRenderDevice : public RenderDevice {
   }
 
   bool Setup(std::string* error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!vs || !fs) return false;
+    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+    if (!vs) return false;
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    if (!fs) {
+      glDeleteShader(vs);
+      return false;
+    }
     program_ = glCreateProgram();
     glAttachShader(program_, vs);
     glAttachShader(program_, fs);
     glLinkProgram(program_);
+    // The program keeps what it needs of its shaders.
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
     glGetProgramiv(program_, GL_LINK_STATUS, &ok);
     if (!ok) {
-      if (error) *error = "shader program does not link";
+      char log[1024] = {};
+      glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+      if (error) *error = std::string("shader program does not link: ") + log;
       return false;
     }
     glUseProgram(program_);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/platform/sdl_window.h"
+#include "engine/platform/text_codec.h"
 
 namespace platform {
 namespace {
@@ -55,28 +56,7 @@ uint8_t ShiftOf(uint16_t mod) {
   return s;
 }
 
-// Decodes one UTF-8 sequence; advances i.
-uint32_t NextCodePoint(const char* s, size_t& i) {
-  const auto c = static_cast<unsigned char>(s[i++]);
-  if (c < 0x80) return c;
-  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-  uint32_t cp = c & (0x3F >> extra);
-  while (extra-- > 0 && s[i]) cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-  return cp;
-}
-
 }  // namespace
-
-uint8_t CodePointToWindows1252(uint32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<uint8_t>(cp);
-  static constexpr uint16_t kHigh[32] = {
-      0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-  for (int i = 0; i < 32; ++i)
-    if (kHigh[i] && kHigh[i] == cp) return static_cast<uint8_t>(0x80 + i);
-  return 0;
-}
 
 void SdlAppLoop::Dispatch(const Message& message) {
   const MessageHook& hook = GetMessageHook();
@@ -114,12 +94,10 @@ void SdlAppLoop::TranslateAndDispatch(const void* sdlEvent) {
       break;
     }
     case SDL_TEXTINPUT: {
-      for (size_t i = 0; e.text.text[i];) {
-        const uint8_t ch = CodePointToWindows1252(NextCodePoint(e.text.text, i));
-        if (!ch) continue;
+      for (const char c : Utf8ToCp1252(e.text.text)) {
         m.Kind = MessageKind::Char;
-        m.Char = ch;
-        m.Key = ch;
+        m.Char = static_cast<uint8_t>(c);
+        m.Key = m.Char;
         Dispatch(m);
       }
       break;

@@ -55,7 +55,4 @@ class SdlAppLoop : public AppLoop {
   std::vector<WindowTimer> timers_;
 };
 
-// One Unicode code point as a Windows-1252 character, 0 when it has none.
-uint8_t CodePointToWindows1252(uint32_t cp);
-
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include "engine/graphics/colors.h"
 #include "engine/graphics/image_list.h"
-#include "engine/platform/dialogs.h"
 #include "engine/sprite/pixel_collision.h"
 #include "engine/sprite/tide_sprite.h"
 
@@ -199,7 +198,7 @@ void TSprite::Free() { Engine->FreeSprite(this); }
 void TSprite::Draw() {
   if (!Visible || Image == nullptr) return;
   if (Image->Renderer == nullptr) {
-    platform::ShowMessageBox("Error", "No TideImageList assigned to sprite!");
+    Engine->ReportNoImageList(ClassName());
     return;
   }
   int32_t px = RoundToInt(double(X) + double(DrawOffsetX));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/platform/dialogs.h"
+
 class TTideSprite::PassScope {
  public:
   explicit PassScope(TTideSprite& engine) : engine_(engine) { ++engine_.passDepth_; }
@@ -138,6 +140,11 @@ void TTideSprite::Draw() {
   PassScope scope(*this);
   const int32_t n = Count();
   for (int32_t i = 0; i < n && i < Count(); ++i) spriteList_[i]->Draw();
+}
+
+void TTideSprite::ReportNoImageList(const char* className) {
+  if (reportedNoImageList_.insert(className).second)
+    platform::ShowMessageBox("Error", "No TideImageList assigned to sprite!");
 }
 
 void TTideSprite::Dead() {

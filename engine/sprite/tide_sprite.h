@@ -12,6 +12,8 @@
 // and never called again.
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -67,10 +69,15 @@ class TTideSprite {
   void QueueDead(TSprite* sprite) { deadList_.push_back(sprite); }
   void Forget(TSprite* sprite);
   void FlushPendingFrees();
+  // A sprite whose picture has no image list behind it cannot be drawn. That
+  // is said once for each class of sprite; the frame goes on without it, and
+  // so do the frames after it.
+  void ReportNoImageList(const char* className);
 
   std::vector<TSprite*> spriteList_;
   std::vector<TSprite*> deadList_;
   std::vector<std::unique_ptr<TSprite>> owned_;
   std::vector<std::unique_ptr<TSprite>> pendingFrees_;
   int passDepth_ = 0;
+  std::set<std::string> reportedNoImageList_;
 };

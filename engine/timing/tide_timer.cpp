@@ -186,16 +186,20 @@ double TTideTimer::SecondsUntilDue() const {
 int64_t TTideTimer::ReadClock() {
   if (highResolution_) return clock_.Now();
   const uint32_t ms = clock_.Milliseconds();
-  if (ms < lastMilliseconds_) millisecondEpoch_ += int64_t{1} << 32;
+  const int64_t now = Unwrapped(ms);
+  millisecondEpoch_ = now - ms;
   lastMilliseconds_ = ms;
-  return millisecondEpoch_ + ms;
+  return now;
 }
 
 int64_t TTideTimer::PeekClock() const {
-  if (highResolution_) return clock_.Now();
-  const uint32_t ms = clock_.Milliseconds();
-  const int64_t epoch = ms < lastMilliseconds_ ? millisecondEpoch_ + (int64_t{1} << 32) : millisecondEpoch_;
-  return epoch + ms;
+  return highResolution_ ? clock_.Now() : Unwrapped(clock_.Milliseconds());
+}
+
+// A count below the last one read has wrapped once since.
+int64_t TTideTimer::Unwrapped(uint32_t milliseconds) const {
+  const int64_t epoch = milliseconds < lastMilliseconds_ ? millisecondEpoch_ + (int64_t{1} << 32) : millisecondEpoch_;
+  return epoch + milliseconds;
 }
 
 // Counter ticks per frame at `fps`, kept within 32 bits and never zero so

@@ -57,20 +57,6 @@ class TTideTimer : public platform::IdleHandler {
   void Idle(bool& done) override;
   double SecondsUntilDue() const override;
 
-  // Internal state, read-only, for the loop's diagnostics and for tests.
-  platform::IdleHandler* ChainedIdle() const { return chainedIdle_; }
-  bool HighResolution() const { return highResolution_; }
-  int64_t CounterFrequency() const { return counterFrequency_; }
-  int64_t LastTick() const { return lastTick_; }
-  int64_t Now() const { return now_; }
-  int64_t SecondStart() const { return secondStart_; }
-  int32_t FrameCount() const { return frameCount_; }
-  int32_t SlowTicks() const { return slowTicks_; }
-  int32_t TicksPerTarget() const { return ticksPerTarget_; }
-  int32_t TicksPerMin() const { return ticksPerMin_; }
-  int32_t TicksPerMax() const { return ticksPerMax_; }
-  int32_t TimerInterval() const { return timerInterval_; }
-
   // The id of the window timer used in lossy mode (owner: this timer).
   static constexpr int kLossyTimerId = 1;
 
@@ -78,8 +64,11 @@ class TTideTimer : public platform::IdleHandler {
   void Rearm();
   void OnWindowTimer();
   void FireTimer(int64_t interval, int64_t ticksPerUnit);
+  // The counter now. ReadClock also carries a wrap of the millisecond count
+  // into the readings to come; PeekClock only looks.
   int64_t ReadClock();
   int64_t PeekClock() const;
+  int64_t Unwrapped(uint32_t milliseconds) const;
   int32_t TicksPer(int32_t fps) const;
 
   platform::AppLoop& loop_;

@@ -11,7 +11,7 @@ void StartPlaying(TForm1& f) {
   f.LeaveScreen(f.CurrentScreen);
   f.TideTimer1.SetEnabled(false);
   f.GameTimer.SetEnabled(true);
-  f.CurrentScreen = 12;
+  f.CurrentScreen = TScreenId::Play;
 }
 
 }  // namespace
@@ -21,7 +21,7 @@ TEST_F(FormFixture, LostGameCountsDownTakesTheNameAndStoresTheScore) {
   form->Level = 2;
   form->Score = 850;
   form->PlayerName = "Old%%";
-  form->EnterScreen(13);
+  form->EnterScreen(TScreenId::GameOver);
   EXPECT_EQ(form->PlayerName, "Old");
   EXPECT_TRUE(form->ScoreCountdown);
   ASSERT_NE(form->MenuEdit, nullptr);
@@ -55,7 +55,7 @@ TEST_F(FormFixture, LostGameCountsDownTakesTheNameAndStoresTheScore) {
 
   Hit(platform::VK_RETURN);  // "b_no1": the score is stored, no sending
   Frame();
-  EXPECT_EQ(form->CurrentScreen, 7);
+  EXPECT_EQ(form->CurrentScreen, TScreenId::HighScores);
   EXPECT_TRUE(form->TideTimer1.Enabled());
   EXPECT_FALSE(form->GameTimer.Enabled());
   EXPECT_EQ(form->HighScores[2].Name, "Ann");  // 850 lands on place 3
@@ -66,7 +66,7 @@ TEST_F(FormFixture, ALowScoreReturnsToTheMainMenuAndAMouseAnswerStillHandsOver) 
   StartPlaying(*form);
   form->Level = 1;
   form->Score = 5;
-  form->EnterScreen(13);
+  form->EnterScreen(TScreenId::GameOver);
   Frames(200);
   Type("Bo");
   Hit(platform::VK_RETURN);
@@ -75,7 +75,7 @@ TEST_F(FormFixture, ALowScoreReturnsToTheMainMenuAndAMouseAnswerStillHandsOver) 
   // A mouse click on "b_no1" runs its handler from the message loop.
   form->MenuButtons[1]->Click();
   form->RunDeferredClicks();
-  EXPECT_EQ(form->CurrentScreen, 3);
+  EXPECT_EQ(form->CurrentScreen, TScreenId::MainMenu);
   EXPECT_TRUE(form->GameTimer.Enabled());  // still the game timer's turn...
   Frame();                                  // ...whose next frame hands over
   EXPECT_TRUE(form->TideTimer1.Enabled());
@@ -87,7 +87,7 @@ TEST_F(FormFixture, ANewGameStartedBeforeTheHandOverKeepsTheGameTimer) {
   StartPlaying(*form);
   form->Level = 1;
   form->Score = 5;
-  form->EnterScreen(13);
+  form->EnterScreen(TScreenId::GameOver);
   Frames(200);
   Type("Cy");
   Hit(platform::VK_RETURN);
@@ -96,10 +96,10 @@ TEST_F(FormFixture, ANewGameStartedBeforeTheHandOverKeepsTheGameTimer) {
   // of the main menu it leads to.
   form->MenuButtons[1]->Click();
   form->RunDeferredClicks();
-  ASSERT_EQ(form->CurrentScreen, 3);
+  ASSERT_EQ(form->CurrentScreen, TScreenId::MainMenu);
   form->MenuButtons[0]->Click();
   form->RunDeferredClicks();
-  ASSERT_EQ(form->CurrentScreen, 16);
+  ASSERT_EQ(form->CurrentScreen, TScreenId::WorldMap);
   Frame();
   EXPECT_TRUE(form->GameTimer.Enabled());
   EXPECT_FALSE(form->TideTimer1.Enabled());
@@ -110,7 +110,7 @@ TEST_F(FormFixture, WonGameSkipsTheCountdown) {
   StartPlaying(*form);
   form->Level = 13;
   form->Score = 4321;
-  form->EnterScreen(13);
+  form->EnterScreen(TScreenId::GameOver);
   EXPECT_FALSE(form->ScoreCountdown);
   EXPECT_TRUE(form->NameEntryActive);
   EXPECT_TRUE(form->MenuEdit->Visible);
@@ -121,27 +121,27 @@ TEST_F(FormFixture, WonGameSkipsTheCountdown) {
 
 TEST_F(FormFixture, InGameExitQuestionResumesOrQuitsToTheMenu) {
   StartPlaying(*form);
-  form->EnterScreen(0);
-  EXPECT_EQ(form->CurrentScreen, 0);
+  form->EnterScreen(TScreenId::InGameExit);
+  EXPECT_EQ(form->CurrentScreen, TScreenId::InGameExit);
   EXPECT_EQ(form->MenuIndex, 0);
   Hit(platform::VK_RIGHT);
   Frame();
   EXPECT_EQ(form->MenuIndex, 1);
   Hit(platform::VK_RETURN);  // "b_yes1": back to play
   Frame();
-  EXPECT_EQ(form->CurrentScreen, 12);
+  EXPECT_EQ(form->CurrentScreen, TScreenId::Play);
   EXPECT_EQ(SpriteNamed("menuexitgame"), nullptr);
 
-  form->EnterScreen(0);
+  form->EnterScreen(TScreenId::InGameExit);
   Hit(platform::VK_ESCAPE);  // Escape resumes too
   Frame();
-  EXPECT_EQ(form->CurrentScreen, 12);
+  EXPECT_EQ(form->CurrentScreen, TScreenId::Play);
 
-  form->EnterScreen(0);
+  form->EnterScreen(TScreenId::InGameExit);
   form->Score = 9999;
   Hit(platform::VK_RETURN);  // position 0: back to the menu, the score is not kept
   Frame();
-  EXPECT_EQ(form->CurrentScreen, 3);
+  EXPECT_EQ(form->CurrentScreen, TScreenId::MainMenu);
   EXPECT_TRUE(form->TideTimer1.Enabled());
   EXPECT_FALSE(form->GameTimer.Enabled());
   EXPECT_EQ(form->HighScores[0].Score, "1000");

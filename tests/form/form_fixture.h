@@ -11,6 +11,9 @@
 #include "engine/platform/app_loop.h"
 #include "engine/platform/clock.h"
 
+// Screens print as their numbers in test messages.
+inline void PrintTo(TScreenId id, std::ostream* os) { *os << int(id); }
+
 class FormFixture : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -8,7 +8,7 @@
 
 namespace {
 struct KeyMove {
-  uint8_t Screen;
+  TScreenId Screen;
   int32_t From;
   std::vector<uint16_t> Keys;  // released together between two frames
   int32_t To;
@@ -18,20 +18,21 @@ struct KeyMove {
 
 TEST_F(FormFixture, FixedMovesFollowTheTablesAndKeepUntestedKeys) {
   using namespace platform;
+  constexpr TScreenId kHelp = TScreenId::Help, kOptions = TScreenId::Options;
   const KeyMove cases[] = {
-      {5, 0, {VK_RIGHT}, 0, {VK_RIGHT}},            // not tested at "back": kept
-      {5, 0, {VK_UP, VK_RIGHT}, 1, {VK_RIGHT}},     // Up acts; Right waits for "next"
-      {5, 1, {VK_RIGHT, VK_UP}, 2, {}},             // Up then Right: the last tested decides
-      {5, 2, {VK_LEFT}, 1, {}},
-      {6, 0, {VK_UP}, 4, {}},                       // apply -> edit field
-      {6, 4, {VK_DOWN}, 0, {}},                     // edit field -> apply
-      {6, 0, {VK_RIGHT}, 5, {}},                    // apply -> cancel
-      {6, 5, {VK_LEFT}, 0, {}},
-      {6, 0, {VK_RIGHT, VK_DOWN}, 5, {VK_DOWN}},    // only the first of Right, Left, Down acts
-      {6, 0, {VK_RIGHT, VK_UP}, 4, {}},             // Up is tested after them in any case
-      {6, 2, {VK_DOWN, VK_UP}, 2, {}},              // steps cancel out
-      {6, 1, {VK_DOWN, VK_UP}, 0, {}},              // at 1 Up goes to apply whatever Down did
-      {6, 1, {VK_RIGHT}, 1, {VK_RIGHT}},
+      {kHelp, 0, {VK_RIGHT}, 0, {VK_RIGHT}},            // not tested at "back": kept
+      {kHelp, 0, {VK_UP, VK_RIGHT}, 1, {VK_RIGHT}},     // Up acts; Right waits for "next"
+      {kHelp, 1, {VK_RIGHT, VK_UP}, 2, {}},             // Up then Right: the last tested decides
+      {kHelp, 2, {VK_LEFT}, 1, {}},
+      {kOptions, 0, {VK_UP}, 4, {}},                    // apply -> edit field
+      {kOptions, 4, {VK_DOWN}, 0, {}},                  // edit field -> apply
+      {kOptions, 0, {VK_RIGHT}, 5, {}},                 // apply -> cancel
+      {kOptions, 5, {VK_LEFT}, 0, {}},
+      {kOptions, 0, {VK_RIGHT, VK_DOWN}, 5, {VK_DOWN}},  // only the first of Right, Left, Down acts
+      {kOptions, 0, {VK_RIGHT, VK_UP}, 4, {}},          // Up is tested after them in any case
+      {kOptions, 2, {VK_DOWN, VK_UP}, 2, {}},           // steps cancel out
+      {kOptions, 1, {VK_DOWN, VK_UP}, 0, {}},           // at 1 Up goes to apply whatever Down did
+      {kOptions, 1, {VK_RIGHT}, 1, {VK_RIGHT}},
   };
   for (const KeyMove& c : cases) {
     form->LeaveScreen(form->CurrentScreen);
@@ -39,7 +40,7 @@ TEST_F(FormFixture, FixedMovesFollowTheTablesAndKeepUntestedKeys) {
     form->MenuIndex = c.From;
     for (uint16_t k : c.Keys) Hit(k);
     Frame();
-    const std::string what = "screen " + std::to_string(c.Screen) + " from " + std::to_string(c.From);
+    const std::string what = "screen " + std::to_string(int(c.Screen)) + " from " + std::to_string(c.From);
     EXPECT_EQ(form->MenuIndex, c.To) << what;
     for (int k = 0; k < 256; ++k) {
       const bool waits = std::find(c.Waiting.begin(), c.Waiting.end(), k) != c.Waiting.end();
@@ -49,8 +50,8 @@ TEST_F(FormFixture, FixedMovesFollowTheTablesAndKeepUntestedKeys) {
 }
 
 TEST_F(FormFixture, LeavingTheOptionsEditFieldByKeyReleasesItsFocus) {
-  form->LeaveScreen(2);
-  form->EnterScreen(6);
+  form->LeaveScreen(TScreenId::Splash);
+  form->EnterScreen(TScreenId::Options);
   form->MenuIndex = 4;
   Hit(platform::VK_RETURN);
   Frame();

@@ -9,9 +9,9 @@ void PlayFixture::StartLevel(int32_t level) {
   form->Score = 0;
   form->Lives = 3;
   form->Level = level;
-  form->EnterScreen(14);
-  while (form->CurrentScreen == 14) Frame();
-  ASSERT_EQ(form->CurrentScreen, 12);
+  form->EnterScreen(TScreenId::LevelIntro);
+  while (form->CurrentScreen == TScreenId::LevelIntro) Frame();
+  ASSERT_EQ(form->CurrentScreen, TScreenId::Play);
 }
 
 std::vector<TSprite*> PlayFixture::SpritesOf(TSpriteKind kind) const {

@@ -33,6 +33,21 @@ TEST(RunScript, LinesBecomeMessagesSortedByTick) {
   EXPECT_EQ(events[8].Message.Kind, MessageKind::KeyUp);
 }
 
+TEST(RunScript, TextIsTypedAsTheKeyboardTypesIt) {
+  // Every character of the code page arrives as its byte, the euro sign too;
+  // characters the code page lacks are not typed.
+  std::vector<ScriptEvent> events;
+  std::string error;
+  ASSERT_TRUE(ParseScript("5 text \u20AC\u00E9\u0153\u0100\U0001F600x\n", &events, &error)) << error;
+  std::string typed;
+  for (const ScriptEvent& e : events) {
+    EXPECT_EQ(e.Message.Kind, MessageKind::Char);
+    EXPECT_EQ(e.Message.Key, e.Message.Char);
+    typed += char(e.Message.Char);
+  }
+  EXPECT_EQ(typed, "\x80\xE9\x9Cx");
+}
+
 TEST(RunScript, BadLinesAreRefusedWithTheirLineNumber) {
   for (const char* bad : {"x down Return", "0 down Return", "5 down Nokey", "5 jump", "5 mouse move 1",
                           "5 mouse down middle", "5"}) {

@@ -128,4 +128,31 @@ TEST_F(SpriteDraw, TheDrawPassGoesUpInZAndSkipsWhatCannotBeDrawn) {
   EXPECT_FLOAT_EQ(device->Quads[1].Vertices[0].X, 0.5f);
 }
 
+// Two kinds of sprite whose picture has no texture yet.
+struct TNoListShip : TSprite {
+  using TSprite::TSprite;
+  const char* ClassName() const override { return "TNoListShip"; }
+};
+struct TNoListFort : TSprite {
+  using TSprite::TSprite;
+  const char* ClassName() const override { return "TNoListFort"; }
+};
+
+TEST_F(SpriteDraw, APictureWithoutItsListIsReportedOncePerClassAndTheRestIsDrawn) {
+  FillTestImage(images.ImageList().Add(), "late", 8, 8, 8, 8);
+  TImageListItem* late = images.ImageList().Find("late");
+  engine.Make<TNoListShip>()->SetImage(late);
+  engine.Make<TNoListShip>()->SetImage(late);
+  engine.Make<TNoListFort>()->SetImage(late);
+  MakeGun(1, 0);
+  testing::internal::CaptureStderr();
+  for (int frame = 0; frame < 3; ++frame) engine.Draw();
+  const std::string said = testing::internal::GetCapturedStderr();
+  size_t count = 0;
+  for (size_t at = said.find("No TideImageList"); at != std::string::npos; at = said.find("No TideImageList", at + 1))
+    ++count;
+  EXPECT_EQ(count, 2u) << said;
+  EXPECT_EQ(device->Quads.size(), 3u);  // the gun, every frame
+}
+
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 
-#include "engine/platform/font_codepage.h"
 #include "engine/platform/font_face.h"
 #include "engine/platform/font_resolve.h"
 
@@ -107,8 +106,3 @@ TEST(FontFace, UnderlineDrawsABarAcrossTheAdvanceAndBadSizesOpenNothing) {
   EXPECT_EQ(FontFace::Open("Arial", -5, FontStyle{}), nullptr);
 }
 
-TEST(FontCodepage, HighBytesFollowWindows1252) {
-  EXPECT_EQ(Cp1252ToUnicode(0x80), 0x20ACu);
-  EXPECT_EQ(Cp1252ToUnicode(0xE4), 0xE4u);
-  EXPECT_EQ(Cp1252ToUtf8("\xC4" "a\x80"), "\xC3\x84" "a\xE2\x82\xAC");
-}

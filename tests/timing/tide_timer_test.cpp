@@ -58,11 +58,6 @@ TEST_F(TideTimerTest, StartsDisabledWithTheGameSettings) {
   EXPECT_EQ(timer.MaxFPS(), 120);
   EXPECT_EQ(timer.FPSWarningFrames(), 10);
   EXPECT_FALSE(timer.LossyMode());
-  EXPECT_TRUE(timer.HighResolution());
-  EXPECT_EQ(timer.CounterFrequency(), kFrequency);
-  EXPECT_EQ(timer.TicksPerMin(), 100000);
-  EXPECT_EQ(timer.TicksPerMax(), 8333);
-  EXPECT_EQ(timer.ChainedIdle(), &previous);
   EXPECT_EQ(loop.GetIdleHandler(), &previous);  // creating does not take the slot
 }
 
@@ -124,57 +119,59 @@ TEST_F(TideTimerTest, StallIsClampedAndItsTimeDropped) {
   auto timer = MakeTimer();
   clock.Set(5 * kFrequency);
   timer->SetEnabled(true);
-  EXPECT_EQ(timer->LastTick(), 5 * kFrequency);
 
-  PassAfter(*timer, 3000);
+  PassAfter(*timer, 3000);  // measured from enabling, capped at 1/MinFPS
   EXPECT_EQ(ticks, 1);
   EXPECT_FLOAT_EQ(timer->Delta(), 0.1f);
   EXPECT_FLOAT_EQ(timer->ElapsedTime(), 0.1f);
-  EXPECT_EQ(timer->LastTick(), 8 * kFrequency);  // the present, not the clamped interval
-  EXPECT_EQ(timer->SlowTicks(), 1);
+  EXPECT_FALSE(timer->LowFPS());  // one slow tick is no warning
 
   PassAfter(*timer, 10);  // measured from the present, not from a catch-up point
+  EXPECT_EQ(ticks, 2);
   EXPECT_FLOAT_EQ(timer->ElapsedTime(), 0.01f);
-  EXPECT_EQ(timer->SlowTicks(), 0);
 }
 
 TEST_F(TideTimerTest, ConsecutiveClampedTicksRaiseLowFPSUntilAFastOne) {
   auto timer = MakeTimer();
   timer->SetEnabled(true);
-  for (int i = 1; i <= 9; ++i) PassAfter(*timer, 150);
-  EXPECT_FALSE(timer->LowFPS());
-  EXPECT_EQ(timer->SlowTicks(), 9);
-
-  PassAfter(*timer, 150);
-  EXPECT_TRUE(timer->LowFPS());
-  EXPECT_EQ(timer->SlowTicks(), 9);  // never passes FPSWarningFrames - 1
-  PassAfter(*timer, 150);
-  EXPECT_TRUE(timer->LowFPS());
-  EXPECT_EQ(timer->SlowTicks(), 9);
+  for (int i = 1; i <= 9; ++i) {
+    PassAfter(*timer, 150);
+    ASSERT_FALSE(timer->LowFPS()) << "slow tick " << i;
+  }
+  for (int i = 10; i <= 30; ++i) {  // the tenth warns, and every further slow one keeps it
+    PassAfter(*timer, 150);
+    ASSERT_TRUE(timer->LowFPS()) << "slow tick " << i;
+  }
 
   // Exactly 1/MinFPS is not clamped: the warning goes and the count restarts.
   PassAfter(*timer, 100);
   EXPECT_FALSE(timer->LowFPS());
-  EXPECT_EQ(timer->SlowTicks(), 0);
-  EXPECT_EQ(ticks, 12);
+  for (int i = 1; i <= 9; ++i) PassAfter(*timer, 150);
+  EXPECT_FALSE(timer->LowFPS());
+  PassAfter(*timer, 150);
+  EXPECT_TRUE(timer->LowFPS());
+  EXPECT_EQ(ticks, 41);
 }
 
 TEST_F(TideTimerTest, SetFPSWarningFramesResetsOnlyOnChange) {
   auto timer = MakeTimer();
   timer->SetEnabled(true);
   for (int i = 0; i < 3; ++i) PassAfter(*timer, 200);
-  EXPECT_EQ(timer->SlowTicks(), 3);
 
-  timer->SetFPSWarningFrames(10);
-  EXPECT_EQ(timer->SlowTicks(), 3);
+  timer->SetFPSWarningFrames(10);  // unchanged: the three slow ticks still count
+  for (int i = 0; i < 6; ++i) PassAfter(*timer, 200);
+  EXPECT_FALSE(timer->LowFPS());
+  PassAfter(*timer, 200);
+  EXPECT_TRUE(timer->LowFPS());
 
-  timer->SetFPSWarningFrames(3);
-  EXPECT_EQ(timer->SlowTicks(), 0);
-  for (int i = 0; i < 3; ++i) PassAfter(*timer, 200);
+  timer->SetFPSWarningFrames(3);  // changed: the warning goes and the count restarts
+  EXPECT_FALSE(timer->LowFPS());
+  for (int i = 0; i < 2; ++i) PassAfter(*timer, 200);
+  EXPECT_FALSE(timer->LowFPS());
+  PassAfter(*timer, 200);
   EXPECT_TRUE(timer->LowFPS());
   timer->SetFPSWarningFrames(4);
   EXPECT_FALSE(timer->LowFPS());
-  EXPECT_EQ(timer->SlowTicks(), 0);
 }
 
 TEST_F(TideTimerTest, MaxFPSSkipsTooEarlyPassesButStillChains) {
@@ -185,17 +182,14 @@ TEST_F(TideTimerTest, MaxFPSSkipsTooEarlyPassesButStillChains) {
 
   PassAfter(*timer, 10);
   EXPECT_EQ(ticks, 1);
-  const int64_t fired = timer->LastTick();
 
   PassAfter(*timer, 5);
   EXPECT_EQ(ticks, 1);
-  EXPECT_EQ(timer->LastTick(), fired);
-  EXPECT_EQ(timer->Now(), fired + 5 * kMs);
   EXPECT_EQ(previous.Calls, 2);
 
   PassAfter(*timer, 4);  // 9 ms since the last tick: past 1/120 s
   EXPECT_EQ(ticks, 2);
-  EXPECT_FLOAT_EQ(timer->ElapsedTime(), 0.009f);
+  EXPECT_FLOAT_EQ(timer->ElapsedTime(), 0.009f);  // the skipped pass did not restart the interval
 }
 
 TEST_F(TideTimerTest, MaxFPSZeroLiftsTheLimitAndNegativeKeepsTheLast) {
@@ -224,8 +218,6 @@ TEST_F(TideTimerTest, MaxFPSZeroLiftsTheLimitAndNegativeKeepsTheLast) {
 TEST_F(TideTimerTest, TargetFPSWaitsForAWholeFrameAndMeasuresInFrames) {
   auto timer = MakeTimer();
   timer->SetTargetFPS(50);
-  EXPECT_EQ(timer->TicksPerTarget(), 20000);
-  EXPECT_EQ(timer->TimerInterval(), 20);
   timer->SetEnabled(true);
 
   PassAfter(*timer, 19);
@@ -238,8 +230,7 @@ TEST_F(TideTimerTest, TargetFPSWaitsForAWholeFrameAndMeasuresInFrames) {
   PassAfter(*timer, 500);  // clamped to 1/MinFPS = five target frames
   EXPECT_FLOAT_EQ(timer->Delta(), 5.0f);
 
-  timer->SetTargetFPS(-1);  // keeps the derived values, Delta in seconds again
-  EXPECT_EQ(timer->TicksPerTarget(), 20000);
+  timer->SetTargetFPS(-1);  // Delta in seconds again
   PassAfter(*timer, 10);
   EXPECT_FLOAT_EQ(timer->Delta(), 0.01f);
 }
@@ -269,17 +260,23 @@ TEST_F(TideTimerTest, FrameRateCountsTheLastClosedWindow) {
   }
   PassAfter(*timer, 10);  // one second after enabling: the window closes first
   EXPECT_EQ(timer->FrameRate(), 99);
-  EXPECT_EQ(timer->FrameCount(), 1);
-  EXPECT_EQ(timer->SecondStart(), kFrequency);
 
-  PassAfter(*timer, 1500);  // the new window starts at this reading
+  PassAfter(*timer, 1500);  // the tick that closed the window counts in the next one
   EXPECT_EQ(timer->FrameRate(), 1);
-  EXPECT_EQ(timer->SecondStart(), 2500 * kMs);
 
+  // The new window started at that late reading, not one second after the last.
+  for (int i = 1; i < 100; ++i) PassAfter(*timer, 10);
+  EXPECT_EQ(timer->FrameRate(), 1);
+  PassAfter(*timer, 10);
+  EXPECT_EQ(timer->FrameRate(), 100);
+
+  // Enabling again forgets the rate and the ticks counted so far.
+  for (int i = 0; i < 50; ++i) PassAfter(*timer, 10);
   timer->SetEnabled(false);
   timer->SetEnabled(true);
   EXPECT_EQ(timer->FrameRate(), 0);
-  EXPECT_EQ(timer->FrameCount(), 0);
+  for (int i = 0; i < 100; ++i) PassAfter(*timer, 10);
+  EXPECT_EQ(timer->FrameRate(), 99);
 }
 
 TEST_F(TideTimerTest, EnablingRestartsTheInterval) {
@@ -291,7 +288,7 @@ TEST_F(TideTimerTest, EnablingRestartsTheInterval) {
   timer->SetEnabled(true);
   PassAfter(*timer, 20);
   EXPECT_FLOAT_EQ(timer->ElapsedTime(), 0.02f);
-  EXPECT_EQ(timer->SlowTicks(), 0);
+  EXPECT_FALSE(timer->LowFPS());
 }
 
 TEST_F(TideTimerTest, DisabledTimerDoesNothingNotEvenTheChain) {
@@ -320,16 +317,19 @@ TEST_F(TideTimerTest, HandlerExceptionIsReportedAndTheTickDoesNotCount) {
   ::testing::internal::CaptureStderr();
   PassAfter(timer, 20);
   EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("boom"));
-  EXPECT_EQ(timer.LastTick(), 0);
-  EXPECT_EQ(timer.FrameCount(), 0);
   EXPECT_EQ(previous.Calls, 0);  // the exception left the pass
 
   fail = false;
   PassAfter(timer, 10);  // ticking goes on, measured from the last counted tick
   EXPECT_EQ(ticks, 2);
   EXPECT_FLOAT_EQ(timer.ElapsedTime(), 0.03f);
-  EXPECT_EQ(timer.FrameCount(), 1);
   EXPECT_EQ(previous.Calls, 1);
+
+  // Only the ticks that ended well count towards the rate.
+  for (int i = 0; i < 96; ++i) PassAfter(timer, 10);
+  EXPECT_EQ(timer.FrameRate(), 0);
+  PassAfter(timer, 10);  // one second after enabling
+  EXPECT_EQ(timer.FrameRate(), 97);
 }
 
 TEST_F(TideTimerTest, LossyModeWithoutTargetNeverTicks) {
@@ -384,7 +384,12 @@ TEST_F(TideTimerTest, LossyHandlerExceptionIsReported) {
   ::testing::internal::CaptureStderr();
   loop.Fire(timer.get(), TTideTimer::kLossyTimerId);  // must not escape the message dispatch
   EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("lossy boom"));
-  EXPECT_EQ(timer->LastTick(), 0);
+
+  timer->OnTimer = [this](TTideTimer&) { ++ticks; };
+  clock.Advance(25 * kMs);
+  loop.Fire(timer.get(), TTideTimer::kLossyTimerId);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_FLOAT_EQ(timer->ElapsedTime(), 0.05f);  // the failed tick did not count
 }
 
 TEST_F(TideTimerTest, SecondsUntilDueFollowsTheFiringRules) {
@@ -402,7 +407,7 @@ TEST_F(TideTimerTest, SecondsUntilDueFollowsTheFiringRules) {
   EXPECT_NEAR(timer->SecondsUntilDue(), 0.01, 1e-12);
   timer->SetTargetFPS(0);
   timer->SetMaxFPS(0);
-  clock.Set(timer->LastTick());
+  clock.Set(0);  // back to the moment it was enabled
   EXPECT_EQ(timer->SecondsUntilDue(), 0.0);  // no limit at all: due at once
 
   timer->OnTimer = nullptr;
@@ -425,33 +430,55 @@ TEST(TideTimerMillisecondClock, CountsMillisecondsAndSurvivesTheWrap) {
   platform::ManualClock clock(1000, false);
   clock.Set((int64_t{1} << 32) - 5);  // five milliseconds before the 32-bit count wraps
   TTideTimer timer(loop, clock);
-  EXPECT_FALSE(timer.HighResolution());
-  EXPECT_EQ(timer.CounterFrequency(), 1000);
-  EXPECT_EQ(timer.TicksPerMax(), 8);
-  EXPECT_EQ(timer.TicksPerMin(), 100);
-
   int ticks = 0;
   timer.OnTimer = [&ticks](TTideTimer&) { ++ticks; };
   timer.SetEnabled(true);
-  clock.Advance(10);
   bool done = true;
+
+  clock.Advance(3);
+  EXPECT_NEAR(timer.SecondsUntilDue(), 0.005, 1e-12);  // 1/120 s in whole milliseconds: 8
+  clock.Advance(4);  // past the wrap, before any tick has read the clock
+  EXPECT_NEAR(timer.SecondsUntilDue(), 0.001, 1e-12);
+  timer.Idle(done);
+  EXPECT_EQ(ticks, 0);
+  clock.Advance(3);
   timer.Idle(done);
   EXPECT_EQ(ticks, 1);
   EXPECT_FLOAT_EQ(timer.ElapsedTime(), 0.01f);
   EXPECT_NEAR(timer.SecondsUntilDue(), 0.008, 1e-12);
 
-  clock.Advance(10);
+  clock.Advance(500);  // a stall is capped at 1/MinFPS
   timer.Idle(done);
   EXPECT_EQ(ticks, 2);
+  EXPECT_FLOAT_EQ(timer.ElapsedTime(), 0.1f);
+  clock.Advance(7);
+  timer.Idle(done);
+  EXPECT_EQ(ticks, 2);
+  clock.Advance(1);
+  timer.Idle(done);
+  EXPECT_EQ(ticks, 3);
 }
 
 TEST(TideTimerMillisecondClock, RatesAboveTheClockKeepWholeTicks) {
   platform::ManualAppLoop loop;
   platform::ManualClock clock(1000, false);
   TTideTimer timer(loop, clock);
+  int ticks = 0;
+  timer.OnTimer = [&ticks](TTideTimer&) { ++ticks; };
   timer.SetTargetFPS(2000);
-  EXPECT_EQ(timer.TicksPerTarget(), 1);
-  EXPECT_EQ(timer.TimerInterval(), 1);
+  timer.SetMaxFPS(0);
+  timer.SetEnabled(true);
+  bool done = true;
+  timer.Idle(done);
+  EXPECT_EQ(ticks, 0);  // no time has passed: never a tick on nothing
+  clock.Advance(1);
+  timer.Idle(done);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_FLOAT_EQ(timer.Delta(), 1.0f);  // one clock step is one target frame
+
+  timer.SetLossyMode(true);  // and the window timer waits one millisecond
+  ASSERT_NE(loop.FindTimer(&timer, TTideTimer::kLossyTimerId), nullptr);
+  EXPECT_EQ(loop.FindTimer(&timer, TTideTimer::kLossyTimerId)->PeriodMs, 1);
 }
 
 }  // namespace
