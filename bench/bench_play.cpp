@@ -38,7 +38,7 @@ class PlayScene {
   // One play tick; a level that ends (or a lost game) starts level 1 anew.
   void Tick() {
     TForm1& f = *form_;
-    if (f.CurrentScreen != 12) {
+    if (f.CurrentScreen != TScreenId::Play) {
       StartLevel();
       return;
     }
@@ -57,14 +57,14 @@ class PlayScene {
  private:
   void StartLevel() {
     TForm1& f = *form_;
-    f.LeaveScreen(uint8_t(12));
+    f.LeaveScreen(TScreenId::Play);
     f.KeyHeld.fill(false);
     f.Level = 1;
     f.Lives = 100;
-    f.EnterScreen(uint8_t(14));
-    while (f.CurrentScreen == 14) f.Play.LevelIntroTick();
+    f.EnterScreen(TScreenId::LevelIntro);
+    while (f.CurrentScreen == TScreenId::LevelIntro) f.Play.LevelIntroTick();
     // Let the rows surface and the scene fill before measuring.
-    for (int i = 0; i < 1500 && f.CurrentScreen == 12; ++i) Tick();
+    for (int i = 0; i < 1500 && f.CurrentScreen == TScreenId::Play; ++i) Tick();
   }
 
   platform::SdlPlatform sdl_;

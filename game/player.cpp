@@ -181,7 +181,7 @@ void TPlayer::RunLevelScript() {
   const double end = LevelLength + kLevelEndMargin;
   // Ten ticks wide; the screen test lets it fire once.
   if (end <= Distance && Distance <= end + Speed / 10 &&
-      Play.Vars.CurrentScreen != uint8_t(TScreenId::LevelComplete))
+      Play.Vars.CurrentScreen != TScreenId::LevelComplete)
     Play.Shell.EnterScreen(TScreenId::LevelComplete);
 }
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/font_codepage.h"
+#include "engine/platform/text_codec.h"
 #include "server/pages.h"
 #include "server/score_query.h"
 #include "server/score_store.h"

@@ -499,20 +499,20 @@ TEST_F(MegaFortTest, TakingTheMapPieceCompletesTheStageAndTheShellShowsTheMap) {
   ship().SetX(piece->X);
   ship().SetY(piece->Y + 20);
   Tick();
-  ASSERT_EQ(form->CurrentScreen, 12);
+  ASSERT_EQ(form->CurrentScreen, TScreenId::Play);
   ASSERT_EQ(fort().MiniMap, piece);
   ship().SetY(piece->Y + 10);
   Tick();
-  ASSERT_EQ(form->CurrentScreen, 17);
+  ASSERT_EQ(form->CurrentScreen, TScreenId::StageComplete);
   EXPECT_EQ(fort().MiniMap, nullptr);
   EXPECT_EQ(SpriteNamed("levelcompl") != nullptr, true);
   for (TSprite* s : form->TideSprite1.SpriteList()) EXPECT_NE(s->ClassName(), std::string("TMegaFortMiniMap"));
   int ticks = 0;
-  while (form->CurrentScreen == 17 && ticks < 1000) {
+  while (form->CurrentScreen == TScreenId::StageComplete && ticks < 1000) {
     Tick();
     ++ticks;
   }
-  EXPECT_EQ(form->CurrentScreen, 16);
+  EXPECT_EQ(form->CurrentScreen, TScreenId::WorldMap);
   EXPECT_EQ(form->Level, 4);
   EXPECT_EQ(SpriteNamed("way1") != nullptr, true);
   EXPECT_EQ(fort().Active, false);
@@ -535,5 +535,5 @@ TEST_F(MegaFortTest, AnArchSunkByTheKillLineLeavesNoPointerBehind) {
   Ticks(3);
   form->KeyHeld[platform::VK_RIGHT] = false;
   form->KeyHeld[platform::VK_UP] = false;
-  EXPECT_EQ(form->CurrentScreen, 12);
+  EXPECT_EQ(form->CurrentScreen, TScreenId::Play);
 }

@@ -87,7 +87,7 @@ TEST_F(PlayerTest, DamageBelowHealthHurtsAndDamageEqualToHealthCostsALife) {
       EXPECT_EQ(ship().BlinkTicks, 40);
     }
   }
-  EXPECT_EQ(form->CurrentScreen, uint8_t(TScreenId::Play));
+  EXPECT_EQ(form->CurrentScreen, TScreenId::Play);
 }
 
 TEST_F(PlayerTest, AfterALostLifeTheBarShows127UntilHealthChangesAgain) {
@@ -124,7 +124,7 @@ TEST_F(PlayerTest, LosingTheLastLifeInACollisionEntersGameOverAndTheTickGoesOn) 
   ASSERT_NE(rock, nullptr);
   const float shipY = ship().Y;
   Tick();
-  EXPECT_EQ(form->CurrentScreen, uint8_t(TScreenId::GameOver));
+  EXPECT_EQ(form->CurrentScreen, TScreenId::GameOver);
   EXPECT_EQ(form->Lives, 0);
   EXPECT_TRUE(form->NameEntryActive);
   // The move pass still ran after the collision: the ship drifted down from
@@ -436,10 +436,10 @@ TEST_F(PlayerTest, TheLevelEndsOnceAfterItsLengthAndTheMegaFortStopsTheShip) {
   ship().Speed = 0.6;
   ship().Distance = 65 - 0.001;
   Moves(1);
-  EXPECT_EQ(form->CurrentScreen, uint8_t(TScreenId::LevelComplete));
+  EXPECT_EQ(form->CurrentScreen, TScreenId::LevelComplete);
   EXPECT_EQ(form->ScreenTicks, 0);
 
-  form->LeaveScreen(12);
+  form->LeaveScreen(TScreenId::Play);
   StartLevel(3);
   ship().HasMegaFort = true;
   ship().MegaFortAt = 110;
@@ -451,7 +451,7 @@ TEST_F(PlayerTest, TheLevelEndsOnceAfterItsLengthAndTheMegaFortStopsTheShip) {
   ship().LevelLength = 95;
   ship().Distance = 110;
   Moves(5);
-  EXPECT_EQ(form->CurrentScreen, uint8_t(TScreenId::Play));
+  EXPECT_EQ(form->CurrentScreen, TScreenId::Play);
 }
 
 TEST_F(PlayerTest, AfterALostLifeTheShipBlinksFor300Ticks) {

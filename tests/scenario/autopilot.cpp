@@ -11,7 +11,7 @@
 
 namespace {
 std::string Line(int64_t tick, const std::string& what) { return std::to_string(tick) + " " + what; }
-bool Is(const TForm1& form, TScreenId id) { return form.CurrentScreen == uint8_t(id); }
+bool Is(const TForm1& form, TScreenId id) { return form.CurrentScreen == id; }
 }  // namespace
 
 void Autopilot::Hold(int64_t tick, const std::string& key, bool down, std::vector<std::string>& out) {

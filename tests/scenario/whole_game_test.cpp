@@ -41,24 +41,25 @@ TEST_F(WholeGame, TheAutopilotWinsAndTheGameReplaysItsScript) {
       script += lines;
     }
     harness.Tick(frame);
-    if (form->CurrentScreen == 17 && levelSeen != form->Level) megaFortLevels.push_back(form->Level);
-    levelSeen = form->CurrentScreen == 17 ? form->Level : levelSeen;
+    if (form->CurrentScreen == TScreenId::StageComplete && levelSeen != form->Level) megaFortLevels.push_back(form->Level);
+    levelSeen = form->CurrentScreen == TScreenId::StageComplete ? form->Level : levelSeen;
     lastTick = harness.Ticks();
   };
-  constexpr int64_t kTickLimit = 400000;
+  constexpr int64_t kTickLimit = 120000;
   while (!pilot.Done() && lastTick < kTickLimit && !HasFailure()) Frame();
+  // The keys so far, for whoever looks into a failure.
+  std::ofstream(std::string(QV_BIN_DIR) + "/../tests/whole_game.script") << script;
   ASSERT_TRUE(pilot.Done()) << "stuck on screen " << int(form->CurrentScreen) << " of level " << form->Level
                             << " after " << lastTick << " ticks";
   EXPECT_EQ(megaFortLevels, (std::vector<int32_t>{3, 6, 9, 12}));
   EXPECT_EQ(form->Level, 13);
-  EXPECT_EQ(form->CurrentScreen, 7);  // the new score made the table
+  EXPECT_EQ(form->CurrentScreen, TScreenId::HighScores);  // the new score made the table
   const int32_t score = form->Score;
   bool found = false;
   for (const auto& e : form->HighScores) found = found || (e.Name.rfind(Autopilot::kName, 0) == 0 && ScoreValue(e.Score) == score);
   EXPECT_TRUE(found);
 
   // The game replays the script to the same end.
-  std::ofstream(std::string(QV_BIN_DIR) + "/../tests/whole_game.script") << script;
   GameRun run;
   ASSERT_EQ(run.Run(script, int(lastTick), {int(lastTick)}), 0);
   const auto& end = run.Dump(int(lastTick));

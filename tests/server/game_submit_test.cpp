@@ -83,11 +83,11 @@ class GameSubmit : public ::testing::Test {
     form->LeaveScreen(form->CurrentScreen);
     form->TideTimer1.SetEnabled(false);
     form->GameTimer.SetEnabled(true);
-    form->CurrentScreen = 12;
+    form->CurrentScreen = TScreenId::Play;
     form->Level = 2;
     form->Score = score;
     form->PlayerName.clear();  // the name field starts empty
-    form->EnterScreen(13);
+    form->EnterScreen(TScreenId::GameOver);
     Frames(200);  // the count-down, then the name entry
     Type(name);
     form->KeyHit[platform::VK_RETURN] = true;
@@ -104,7 +104,7 @@ class GameSubmit : public ::testing::Test {
   // After the send the game goes on: the high scores are up, frames run, and
   // the score stayed in the local table.
   void ExpectGameGoesOnWithLocalScore(const std::string& name, int32_t score) {
-    EXPECT_EQ(form->CurrentScreen, 7);
+    EXPECT_EQ(form->CurrentScreen, TScreenId::HighScores);
     Frames(3);
     EXPECT_TRUE(form->TideTimer1.Enabled());
     EXPECT_FALSE(form->GameTimer.Enabled());
