@@ -27,6 +27,11 @@ void RunHarness::Tick(const std::function<void()>& frame) {
       deliver_(c);
     }
   }
+  if (options_.NoDraw) {
+    bool shot = false;
+    for (const auto& s : options_.Screenshots) shot = shot || s.Tick == tick_;
+    form_.Play.Drawing = shot;
+  }
   frame();
   for (const auto& s : options_.Screenshots)
     if (s.Tick == tick_) Screenshot(s.Path);

@@ -127,6 +127,8 @@ bool ParseRunOptions(int argc, char** argv, RunOptions* o, std::string* error) {
       o->Headless = true;
     } else if (flag == "--fast") {
       o->Fast = true;
+    } else if (flag == "--no-draw") {
+      o->NoDraw = true;
     } else if (flag == "--data") {
       if (!value(&o->DataDir)) return *error = "--data needs a folder", false;
     } else if (flag == "--seed") {

@@ -23,6 +23,9 @@ struct RunOptions {
   std::optional<uint64_t> Seed;
   bool Headless = false;
   bool Fast = false;
+  // The play screens run their logic without drawing, except on the ticks
+  // that a screenshot asks for (long headless runs, replays).
+  bool NoDraw = false;
   int64_t Frames = 0;  // 0: run until closed
   std::string ScriptPath;
   std::vector<ScriptEvent> Script;

@@ -103,16 +103,20 @@ void TPlay::LevelIntroTick() {
   TTideScreen& screen = Devices.Screen;
   TTideSprite& sprites = Devices.Sprites;
   if (IntroTicks > 0 && IntroTicks < kIntroRiseEnd) Player->SetY(Player->Y - 0.5f);
-  screen.Clear(0, 0, 0, 0);
-  screen.BeginScene();
-  Devices.Images.BeginDraw();
+  if (Drawing) {
+    screen.Clear(0, 0, 0, 0);
+    screen.BeginScene();
+    Devices.Images.BeginDraw();
+  }
   sprites.Dead();
-  sprites.Draw();
+  if (Drawing) sprites.Draw();
   sprites.Move(1.0f);
-  if (IntroTicks > kIntroRiseEnd && IntroTicks < kIntroCaptionEnd)
-    Devices.Font.TextOut(250, 260, "Level " + std::to_string(Vars.Level));
-  Devices.Images.EndDraw();
-  screen.EndScene();
+  if (Drawing) {
+    if (IntroTicks > kIntroRiseEnd && IntroTicks < kIntroCaptionEnd)
+      Devices.Font.TextOut(250, 260, "Level " + std::to_string(Vars.Level));
+    Devices.Images.EndDraw();
+    screen.EndScene();
+  }
   ++IntroTicks;
   if (IntroTicks == kIntroEnd) {
     Shell.LeaveScreen(TScreenId::LevelIntro);
@@ -215,12 +219,14 @@ void TPlay::LevelCompleteTick() {
   Player->SetY(Player->Y - 1.0f);
   sprites.Dead();
   sprites.Move(1.0f);
-  screen.Clear(0, 0, 0, 0);
-  screen.BeginScene();
-  Devices.Images.BeginDraw();
-  sprites.Draw();
-  Devices.Images.EndDraw();
-  screen.EndScene();
+  if (Drawing) {
+    screen.Clear(0, 0, 0, 0);
+    screen.BeginScene();
+    Devices.Images.BeginDraw();
+    sprites.Draw();
+    Devices.Images.EndDraw();
+    screen.EndScene();
+  }
   ++Vars.ScreenTicks;
   if (Vars.ScreenTicks == kLevelCompleteBannerTicks) Shell.LeaveScreen(TScreenId::LevelComplete);
   if (Vars.ScreenTicks > kLevelCompleteBannerTicks && Player->Y < kShipGoneY) {

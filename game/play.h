@@ -107,7 +107,7 @@ class TPlay {
   double Speed() const;
   double ScrollX() const;
 
-  // False runs the play tick's logic without drawing a frame (replays
+  // False runs the play screens' logic without drawing a frame (replays
   // checked without a screen, benchmarks). Drawing never changes the play.
   bool Drawing = true;
 

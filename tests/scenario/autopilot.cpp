@@ -11,6 +11,8 @@
 
 namespace {
 std::string Line(int64_t tick, const std::string& what) { return std::to_string(tick) + " " + what; }
+// Half the width of the ship's ball.
+constexpr double kBallHalf = 9;
 bool Is(const TForm1& form, TScreenId id) { return form.CurrentScreen == id; }
 }  // namespace
 
@@ -87,22 +89,32 @@ void Autopilot::Play(int64_t tick, std::vector<std::string>& out) {
   // At the mega-fort Space would keep the ship (and the guns with it) moving.
   Hold(tick, "Space", false, out);
   const TMegaFortGroup& fort = play.MegaFort;
-  const double shipCentre = ship.X + ship.Width / 2.0;
+  // The ship's left gun fires every other plain shot; its ball flies up
+  // from here, and the autopilot lines it up with the target's middle.
+  const double gunCentre = ship.X + 32;
   double aim = std::numeric_limits<double>::quiet_NaN();
+  double from = gunCentre;
   bool up = false;
   if (fort.GatesOpen && fort.Arc) {
     // Line up with the arch and sail through it to the map.
-    const double want = fort.Arc->X + 25;
-    aim = want + ship.Width / 2.0;
-    up = std::fabs(ship.X - want) < 12;
+    aim = fort.Arc->X + 25;
+    from = ship.X;
+    up = std::fabs(ship.X - aim) < 12;
   } else {
-    // The nearest gun, small gun or wall half not yet in ruins.
+    // The nearest gun or small gun, then the wall halves not yet in ruins.
     double best = std::numeric_limits<double>::max();
     const auto consider = [&](const TSprite* s) {
       if (!s) return;
-      const double x = s->X + s->Width / 2.0;
-      if (std::fabs(x - shipCentre) < best) {
-        best = std::fabs(x - shipCentre);
+      double x = s->X + s->Width / 2.0;
+      // The gates stop a ball just below the gun row: a gun beside them
+      // is hit from its far side.
+      if (const TSprite* gates = fort.Gates; gates && !fort.GatesOpen) {
+        const double left = gates->X, right = gates->X + gates->Width;
+        if (x + kBallHalf >= left && x - kBallHalf < right)
+          x = x < (left + right) / 2 ? left - kBallHalf - 1 : right + kBallHalf + 1;
+      }
+      if (std::fabs(x - gunCentre) < best) {
+        best = std::fabs(x - gunCentre);
         aim = x;
       }
     };
@@ -115,9 +127,9 @@ void Autopilot::Play(int64_t tick, std::vector<std::string>& out) {
       if (fort.RightSide && fort.RightSide->PatternIndex != kLastSideStage) consider(fort.RightSide);
     }
   }
-  const double dx = std::isnan(aim) ? 0 : aim - shipCentre;
-  Hold(tick, "Right", dx > 2, out);
-  Hold(tick, "Left", dx < -2, out);
+  const double dx = std::isnan(aim) ? 0 : aim - from;
+  Hold(tick, "Right", dx > 1, out);
+  Hold(tick, "Left", dx < -1, out);
   Hold(tick, "Ctrl", !fort.GatesOpen, out);
   Hold(tick, "Up", up, out);
 }

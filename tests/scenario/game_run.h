@@ -15,6 +15,9 @@ class GameRun {
   // the given ticks. Returns the exit code.
   int Run(const std::string& script, int frames, const std::vector<int>& dumpTicks,
           const std::vector<int>& screenshotTicks = {});
+  // More flags for the game, such as "--no-draw".
+  std::string ExtraFlags;
+
   const nlohmann::json& Dump(int tick) const { return dumps_.at(tick); }
   bool HasDump(int tick) const { return dumps_.count(tick) != 0; }
   std::string ScreenshotPath(int tick) const;

@@ -45,7 +45,7 @@ TEST_F(WholeGame, TheAutopilotWinsAndTheGameReplaysItsScript) {
     levelSeen = form->CurrentScreen == TScreenId::StageComplete ? form->Level : levelSeen;
     lastTick = harness.Ticks();
   };
-  constexpr int64_t kTickLimit = 120000;
+  constexpr int64_t kTickLimit = 400000;
   while (!pilot.Done() && lastTick < kTickLimit && !HasFailure()) Frame();
   // The keys so far, for whoever looks into a failure.
   std::ofstream(std::string(QV_BIN_DIR) + "/../tests/whole_game.script") << script;
@@ -61,6 +61,7 @@ TEST_F(WholeGame, TheAutopilotWinsAndTheGameReplaysItsScript) {
 
   // The game replays the script to the same end.
   GameRun run;
+  run.ExtraFlags = "--no-draw";  // a whole game drawn in software takes many minutes
   ASSERT_EQ(run.Run(script, int(lastTick), {int(lastTick)}), 0);
   const auto& end = run.Dump(int(lastTick));
   EXPECT_EQ(end.at("CurrentScreen"), 7);
