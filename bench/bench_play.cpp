@@ -1,6 +1,8 @@
-// One play tick of a busy level-1 scene: the ship firing and weaving through
-// mines, islands, prizes and explosions. Measured as logic alone (no frame
-// drawn) and as logic plus drawing through the OpenGL device off-screen.
+// One play tick of two scenes: a busy level 1 (the ship firing and weaving
+// through mines, islands, prizes and explosions) and the heaviest scene of
+// the game, the level-12 mega-fort battle with every gun firing. Each is
+// measured as logic alone (no frame drawn) and as logic plus drawing through
+// the OpenGL device off-screen.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,13 +16,15 @@
 #include "engine/platform/messages.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/platform/sdl_window.h"
+#include "game/level_rules.h"
+#include "game/play.h"
 #include "game/player.h"
 
 namespace {
 
 class PlayScene {
  public:
-  PlayScene() : sdl_(true) {
+  explicit PlayScene(int32_t level) : sdl_(true), level_(level) {
     platform::SetHeadlessDialogs(true);
     std::filesystem::current_path(QV_BIN_DIR);
     std::string error;
@@ -49,6 +53,7 @@ class PlayScene {
     f.KeyHeld[platform::VK_LEFT] = !right;
     f.KeyHeld[platform::VK_CONTROL] = true;
     f.Lives = 100;  // the ship sails on through every mine it meets
+    if (f.Play.Player) f.Play.Player->Health = 100;  // and every volley of the fortress
     f.Play.PlayTick();
   }
 
@@ -59,11 +64,17 @@ class PlayScene {
     TForm1& f = *form_;
     f.LeaveScreen(TScreenId::Play);
     f.KeyHeld.fill(false);
-    f.Level = 1;
+    f.Level = level_;
     f.Lives = 100;
     f.EnterScreen(TScreenId::LevelIntro);
     while (f.CurrentScreen == TScreenId::LevelIntro) f.Play.LevelIntroTick();
-    // Let the rows surface and the scene fill before measuring.
+    if (IsMegaFortLevel(level_)) {
+      // The fortress is built above the screen and scrolls in until the
+      // ship stops before it; then its guns fire their volleys.
+      f.Play.Player->AtMegaFort = true;
+      f.Play.BuildMegaFort(-500);
+    }
+    // Let the rows surface, or the fortress arrive, before measuring.
     for (int i = 0; i < 1500 && f.CurrentScreen == TScreenId::Play; ++i) Tick();
   }
 
@@ -72,29 +83,34 @@ class PlayScene {
   platform::ManualAppLoop loop_;
   platform::ManualClock clock_{1000000};
   std::unique_ptr<TForm1> form_;
+  int32_t level_;
   int64_t ticks_ = 0;
 };
 
-PlayScene& Scene() {
-  static PlayScene scene;
-  return scene;
+// One scene at a time: the form owns the process's only window.
+PlayScene& Scene(int32_t level) {
+  static std::unique_ptr<PlayScene> scene;
+  static int32_t current = 0;
+  if (current != level) {
+    scene.reset();
+    scene = std::make_unique<PlayScene>(level);
+    current = level;
+  }
+  return *scene;
 }
 
-void BM_PlayTickLogic(benchmark::State& state) {
-  PlayScene& scene = Scene();
-  scene.Form().Play.Drawing = false;
+void PlayTicks(benchmark::State& state, bool drawing) {
+  PlayScene& scene = Scene(int32_t(state.range(0)));
+  scene.Form().Play.Drawing = drawing;
   for (auto _ : state) scene.Tick();
   state.counters["sprites"] = double(scene.Form().TideSprite1.Count());
 }
-BENCHMARK(BM_PlayTickLogic)->Unit(benchmark::kMicrosecond);
 
-void BM_PlayTickLogicAndDrawing(benchmark::State& state) {
-  PlayScene& scene = Scene();
-  scene.Form().Play.Drawing = true;
-  for (auto _ : state) scene.Tick();
-  state.counters["sprites"] = double(scene.Form().TideSprite1.Count());
-}
-BENCHMARK(BM_PlayTickLogicAndDrawing)->Unit(benchmark::kMicrosecond);
+void BM_PlayTickLogic(benchmark::State& state) { PlayTicks(state, false); }
+void BM_PlayTickLogicAndDrawing(benchmark::State& state) { PlayTicks(state, true); }
+// Level 1, then the level-12 mega-fort.
+BENCHMARK(BM_PlayTickLogic)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayTickLogicAndDrawing)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
