@@ -15,6 +15,8 @@ class GameRun {
   // the given ticks. Returns the exit code.
   int Run(const std::string& script, int frames, const std::vector<int>& dumpTicks,
           const std::vector<int>& screenshotTicks = {});
+  // The largest resident memory the last run reached, in KB.
+  long PeakKb() const { return peakKb_; }
   const nlohmann::json& Dump(int tick) const { return dumps_.at(tick); }
   bool HasDump(int tick) const { return dumps_.count(tick) != 0; }
   std::string ScreenshotPath(int tick) const;
@@ -27,6 +29,7 @@ class GameRun {
  private:
   std::string dir_;
   std::map<int, nlohmann::json> dumps_;
+  long peakKb_ = 0;
 };
 
 // Ticks of the splash: the main menu is on from this tick's end.
