@@ -102,7 +102,8 @@ void TTideEdit::Draw() {
     if (caretShown)
       while (first < caret && width(Text.substr(first, caret - first)) + caretWidth > room) ++first;
     std::string shown = Text.substr(first);
-    while (!shown.empty() && width(shown) > room && first + shown.size() > caret) shown.pop_back();
+    while (!shown.empty() && width(shown) > room && (!caretShown || first + shown.size() > caret))
+      shown.pop_back();
     Font->TextOut(float(x), float(y), Angle, FontScaleX, FontScaleY, FontColor, shown, TextDrawMode);
     if (caretShown) {
       const int32_t caretX = x + width(Text.substr(first, caret - first));
