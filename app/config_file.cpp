@@ -1,6 +1,6 @@
 #include "app/config_file.h"
 
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "app/letter_code.h"
@@ -24,11 +24,16 @@ std::string ConfigFileText(TConfigValues& v) {
 }
 
 TConfigRead ReadConfigText(const std::string& text, TConfigValues& v) {
+  // Only the first 25 lines count, and each only as far as the game itself
+  // could have written it; a hand-edited file with longer texts is cut.
   std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) {
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    lines.push_back(l);
+  std::string_view rest(text);
+  while (!rest.empty() && lines.size() < kConfigLines) {
+    const size_t end = rest.find('\n');
+    std::string_view l = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    lines.emplace_back(l.substr(0, kMaxConfigLineLetters));
   }
   size_t next = 0;
   auto decoded = [&]() { return next < lines.size() ? DecodeLetters(lines[next++]) : (++next, std::string()); };

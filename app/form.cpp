@@ -111,13 +111,7 @@ void TForm1::FormShow() {
 void TForm1::FormDestroy() {
   for (const char* name : {"losemusic", "gamemusic", "menumusic"}) {
     PlayModule(name);
-    if (TModListItem* module = Sound3D.ModList().Find(name)) {
-      try {
-        module->Unload();
-      } catch (const std::exception& e) {
-        platform::HandleException(e);
-      }
-    }
+    if (TModListItem* module = Sound3D.ModList().Find(name)) GuardAudio([&] { module->Unload(); });
   }
 }
 
@@ -149,33 +143,31 @@ TImageListItem* TForm1::Picture(const std::string& name) {
   return TideImageList1.ImageList().FindRequired(name);
 }
 
-namespace {
 // What the application does with an exception from a sound call: show it and
-// go on with the rest of the frame.
-template <class F>
-void Guarded(F&& f) {
+// go on with the rest of the frame. A missing file would otherwise be shown
+// at every key of the menus: each failure (it names its file) is shown once.
+void TForm1::GuardAudio(const std::function<void()>& call) {
   try {
-    f();
+    call();
   } catch (const std::exception& e) {
-    platform::HandleException(e);
+    if (reportedAudioErrors_.insert(e.what()).second) platform::HandleException(e);
   }
 }
-}  // namespace
 
 void TForm1::PlaySound(const std::string& name) {
-  if (TSoundListItem* sound = Sound3D.SoundList().Find(name)) Guarded([&] { sound->Play(); });
+  if (TSoundListItem* sound = Sound3D.SoundList().Find(name)) GuardAudio([&] { sound->Play(); });
 }
 
 void TForm1::PlayModule(const std::string& name) {
-  if (TModListItem* module = Sound3D.ModList().Find(name)) Guarded([&] { module->Play(); });
+  if (TModListItem* module = Sound3D.ModList().Find(name)) GuardAudio([&] { module->Play(); });
 }
 
 void TForm1::StopModule(const std::string& name) {
-  if (TModListItem* module = Sound3D.ModList().Find(name)) Guarded([&] { module->Stop(); });
+  if (TModListItem* module = Sound3D.ModList().Find(name)) GuardAudio([&] { module->Stop(); });
 }
 
 void TForm1::PlaySong(const std::string& name) {
-  if (TSongListItem* song = TideMusic1.Songs().Find(name)) Guarded([&] { song->Play(); });
+  if (TSongListItem* song = TideMusic1.Songs().Find(name)) GuardAudio([&] { song->Play(); });
 }
 
 void TForm1::SwapMusic(const std::string& from, const std::string& to) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,10 @@ class TForm1 : public TGameVars, public TPlayShell {
 
   // Settings file (settings.cpp).
   void LoadConfig();
-  void SaveConfig();
+  // Writes the file; a failure is shown unless told to stay quiet (the second
+  // write of one action). Returns whether the file was written.
+  bool SaveConfig(bool reportFailure = true);
+  bool LastConfigWriteOk = true;
 
   // Button handlers (menu_handlers.cpp, dialog_frames.cpp).
   void StartGameClick();
@@ -187,6 +191,7 @@ class TForm1 : public TGameVars, public TPlayShell {
   void ActivateMenuButton(bool withSound);
   // Screen building blocks (screens.cpp).
   void ClearLatches() { KeyHit.fill(false); }
+  void ShowPointerOnMenus();
   void FreeAllSprites();
   void FreeGUI();
   void NewCursor();
@@ -227,4 +232,7 @@ class TForm1 : public TGameVars, public TPlayShell {
   TFormOptions options_;
   std::vector<void (TForm1::*)()> deferredClicks_;
   bool closed_ = false;
+  // A sound call's failure is shown once; the same failure again stays quiet.
+  void GuardAudio(const std::function<void()>& call);
+  std::set<std::string> reportedAudioErrors_;
 };

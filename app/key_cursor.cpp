@@ -71,9 +71,9 @@ void TKeyCurs::DoMove(float) {
       break;
     case TScreenId::ExitQuestion:
       MirrorX = false;
-      // The mark goes to the other button than the one Return activates.
-      if (p == 0) Mark(1, {0}), Place(0.3f, 500, 395);
-      if (p == 1) Mark(0, {1}), Place(0.3f, 320, 395);
+      // The mark is on the button Return answers with, beside the cursor.
+      if (p == 0) Mark(0, {1}), Place(0.3f, 500, 395);
+      if (p == 1) Mark(1, {0}), Place(0.3f, 320, 395);
       break;
     case TScreenId::GameOver:
       MirrorX = false;

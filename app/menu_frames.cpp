@@ -224,7 +224,7 @@ void TForm1::OptionsFrame() {
     if (SoundOn) PlaySound("check2");
     LeaveScreen(TScreenId::Options);
     RestoreOptions();
-    SaveConfig();
+    SaveConfig(LastConfigWriteOk);  // one failure, one message
     EnterScreen(TScreenId::MainMenu);
     return;
   }

@@ -94,7 +94,8 @@ void TForm1::CancelClick() {
   ClickSound();
   EnterScreen(TScreenId::MainMenu);
   RestoreOptions();
-  SaveConfig();
+  // Leaving the options wrote the file already: one failure, one message.
+  SaveConfig(LastConfigWriteOk);
 }
 
 void TForm1::HelpBackClick() {

@@ -36,7 +36,8 @@ void TForm1::SubmitScore() {
   std::string answer;
   if (!session.Get(base + kHandshakePath, &answer)) answer.clear();
   if (answer.compare(0, 2, "OK") != 0) {
-    platform::ShowMessageBox("Qorvane", "Can't connect to server!");
+    platform::ShowMessageBox("Qorvane", "Can't connect to server!",
+                             platform::MessageBoxKind::Information);
     return;
   }
   const std::string text = ScoreText(PlayerName, Score, HandshakeToken(answer), ExtraInfo);

@@ -5,6 +5,7 @@
 #include "app/menu_screen.h"
 #include "app/screen_timing.h"
 #include "engine/graphics/image_list.h"
+#include "engine/platform/dialogs.h"
 #include "engine/gui/tide_button.h"
 #include "engine/gui/tide_edit.h"
 #include "engine/gui/tide_gui_list.h"
@@ -228,6 +229,25 @@ void TForm1::EnterScreen(TScreenId id) {
     default:
       break;
   }
+  ShowPointerOnMenus();
+}
+
+// The menus take mouse clicks, so they show the system pointer; play and the
+// dialogs over it are keyboard only and hide it.
+void TForm1::ShowPointerOnMenus() {
+  bool menu = false;
+  switch (CurrentScreen) {
+    case TScreenId::MainMenu:
+    case TScreenId::Help:
+    case TScreenId::Options:
+    case TScreenId::HighScores:
+    case TScreenId::ClearScores:
+    case TScreenId::ExitQuestion: menu = true; break;
+    default: break;
+  }
+  if (menu == TideScreen1.ShowMouseCursor) return;
+  TideScreen1.ShowMouseCursor = menu;
+  platform::SetMouseCursorVisible(menu);
 }
 
 void TForm1::LeaveScreen(TScreenId id) {

@@ -36,12 +36,13 @@ void TForm1::LoadConfig() {
   HighScores = values.HighScores;
 }
 
-void TForm1::SaveConfig() {
+bool TForm1::SaveConfig(bool reportFailure) {
   TConfigValues values{FullScreenOn, MusicOn, SoundOn, ExtraInfo, PlayerName, HighScores};
   const std::string text = ConfigFileText(values);
   // The game keeps its two texts padded, as written.
   ExtraInfo = values.ExtraInfo;
   PlayerName = values.PlayerName;
-  if (!platform::WriteFileAtomically("Config.cfg", text))
-    platform::ShowMessageBox("Qorvane", "Cannot write Config.cfg.");
+  LastConfigWriteOk = platform::WriteFileAtomically("Config.cfg", text);
+  if (!LastConfigWriteOk && reportFailure) platform::ShowMessageBox("Qorvane", "Cannot write Config.cfg.");
+  return LastConfigWriteOk;
 }

@@ -16,6 +16,10 @@ namespace {
 // All pictures of one archive together: far above the game's own (about ten
 // million pixels), far below what a hostile archive could otherwise claim.
 constexpr size_t kMaxArchivePixels = size_t(64) << 20;
+// Items of one archive: the game's has a few hundred. An empty item is two
+// bytes in the file but a whole image item in memory, so their number is
+// bounded as the pixels are.
+constexpr size_t kMaxArchiveItems = size_t(1) << 16;
 
 // A UTF-16LE string as UTF-8; lone surrogates become U+FFFD.
 std::string Utf16ToUtf8(const uint8_t* p, size_t count) {
@@ -153,6 +157,8 @@ class StreamReader {
         if (!in_.U8(&next)) return Truncated();
       }
       if (next != static_cast<uint8_t>(ValueTag::List)) return Fail("collection item expected");
+      if (result_->Items.size() == kMaxArchiveItems)
+        return Fail("more items than any archive of the game");
       result_->Items.emplace_back();
       if (!ReadItemProperties(&result_->Items.back())) return false;
     }
@@ -284,11 +290,9 @@ class StreamReader {
     int32_t value = 0;
     if (!IsIntegerTag(tag)) return BadTag(name, tag);
     if (!ReadIntegerPayload(tag, &value)) return Truncated();
-    // 0 stands for the picture's size, which is not known while loading: the
-    // tile setter stores that size (0) and then fails on a division by zero.
-    // The item keeps the 0, so its texture later takes the whole picture.
+    // 0 stands for the whole picture, which may come later in the item: the
+    // 0 is kept and resolved once the picture is there.
     *out = value;
-    if (value == 0) return Fail("tile size 0 in \"" + name + "\"");
     return true;
   }
 

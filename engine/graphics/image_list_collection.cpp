@@ -44,8 +44,11 @@ TImageListCollection::TLoadResult TImageListCollection::LoadFromFile(const std::
 TImageListCollection::TLoadResult TImageListCollection::LoadFromStream(
     const std::vector<uint8_t>& bytes) {
   Clear();
-  const oil::ArchiveReadResult read = oil::ReadArchive(bytes.data(), bytes.size());
-  for (const oil::ArchiveItem& item : read.Items) Add()->AssignFromArchive(item);
+  oil::ArchiveReadResult read = oil::ReadArchive(bytes.data(), bytes.size());
+  // The read items are moved over, not copied: one picture in memory each.
+  items_.reserve(read.Items.size());
+  for (oil::ArchiveItem& item : read.Items) Add()->AssignFromArchive(std::move(item));
+  read.Items = {};
   if (!read.Ok) {
     platform::ShowMessageBox(oil::kStreamErrorCaption, oil::kStreamErrorText);
     return TLoadResult::StreamError;

@@ -33,16 +33,18 @@ int32_t PowerOfTwoAtLeast(int32_t n) {
 
 }  // namespace
 
-void TImageListItem::AssignFromArchive(const oil::ArchiveItem& item) {
-  Name = item.Name;
-  PictureClass = item.Picture.ClassName;
-  Pixels = item.Picture.Pixels;
-  ForeignPicture = item.Picture.ForeignData;
-  SetTileHeight(item.TileHeight);
-  SetTileWidth(item.TileWidth);
+void TImageListItem::AssignFromArchive(oil::ArchiveItem&& item) {
+  Name = std::move(item.Name);
+  PictureClass = std::move(item.Picture.ClassName);
+  Pixels = std::move(item.Picture.Pixels);
+  ForeignPicture = std::move(item.Picture.ForeignData);
+  // A tile size of 0 is the whole picture; without a picture yet it stays 0
+  // and the texture resolves it.
+  SetTileHeight(item.TileHeight == 0 ? Pixels.Height : item.TileHeight);
+  SetTileWidth(item.TileWidth == 0 ? Pixels.Width : item.TileWidth);
   TransparentColor = item.TransparentColor;
   Transparent = item.Transparent;
-  Filepath = item.Filepath;
+  Filepath = std::move(item.Filepath);
 }
 
 void TImageListItem::SetTileWidth(int32_t value) {

@@ -43,8 +43,8 @@ class TImageListItem {
   TImageListCollection* Collection() const { return collection_; }
   bool PictureEmpty() const { return Pixels.Empty() && ForeignPicture.empty(); }
   int32_t PatternCount() const { return PatternRows * PatternColumns; }
-  // Takes an item as the archive stores it, through the tile setters.
-  void AssignFromArchive(const oil::ArchiveItem& item);
+  // Takes over an item as the archive stores it, through the tile setters.
+  void AssignFromArchive(oil::ArchiveItem&& item);
 
   // 0 means the whole picture.
   void SetTileWidth(int32_t value);

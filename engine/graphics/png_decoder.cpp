@@ -16,8 +16,11 @@ namespace {
 // would need more than this many bytes per file byte cannot be in the file.
 constexpr uint64_t kMaxInflateRatio = 1032;
 constexpr uint64_t kInflateSlack = 1 << 16;
-// Ancillary chunks (text, colour profiles) may not inflate beyond this.
+// Ancillary chunks are skipped unread, and any chunk libpng still allocates
+// for may not inflate beyond this.
 constexpr png_alloc_size_t kMaxChunkAllocation = 8u << 20;
+// Kept chunks of one file at most (the game's pictures carry none).
+constexpr png_uint_32 kMaxCachedChunks = 16;
 
 struct MemoryReader {
   const uint8_t* Data;
@@ -71,6 +74,11 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedPicture* out, std::strin
   png_set_read_fn(png, &reader, ReadFromMemory);
   png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
   png_set_chunk_malloc_max(png, kMaxChunkAllocation);
+  png_set_chunk_cache_max(png, kMaxCachedChunks);
+  // Only IHDR, PLTE, tRNS, IDAT and IEND are read: text, profiles and unknown
+  // chunks are skipped without being inflated or kept, so a picture costs
+  // memory for its pixels, not for what rides along with them.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
 
   png_uint_32 width = 0, height = 0;

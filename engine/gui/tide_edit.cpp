@@ -91,10 +91,22 @@ void TTideEdit::Draw() {
   if (Font) {
     const int32_t x = Left + TextMargin;
     const int32_t y = Top + Height / 2 - static_cast<int32_t>(std::trunc(Font->CellHeight() * double(FontScaleY))) / 2;
-    Font->TextOut(float(x), float(y), Angle, FontScaleX, FontScaleY, FontColor, Text, TextDrawMode);
-    if (ShowCaret && focused) {
-      const std::string prefix = Text.substr(0, static_cast<size_t>(std::max(CaretPos, 0)));
-      const int32_t caretX = x + Round(Font->TextWidth(prefix) * double(FontScaleX));
+    // Only what fits inside the field is drawn. A focused field scrolls so
+    // that the caret stays in view; an unfocused one shows the start.
+    const bool caretShown = ShowCaret && focused;
+    const auto width = [&](const std::string& s) { return Round(Font->TextWidth(s) * double(FontScaleX)); };
+    const int32_t room = Width - 2 * TextMargin;
+    const size_t caret = static_cast<size_t>(std::clamp(CaretPos, 0, GetTextLength()));
+    const int32_t caretWidth = caretShown ? width(CaretText) : 0;
+    size_t first = 0;
+    if (caretShown)
+      while (first < caret && width(Text.substr(first, caret - first)) + caretWidth > room) ++first;
+    std::string shown = Text.substr(first);
+    while (!shown.empty() && width(shown) > room && (!caretShown || first + shown.size() > caret))
+      shown.pop_back();
+    Font->TextOut(float(x), float(y), Angle, FontScaleX, FontScaleY, FontColor, shown, TextDrawMode);
+    if (caretShown) {
+      const int32_t caretX = x + width(Text.substr(first, caret - first));
       Font->TextOut(float(caretX), float(y), CharAngle, FontScaleX, FontScaleY, FontColor, CaretText,
                     TextDrawMode);
     }

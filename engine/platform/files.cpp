@@ -21,7 +21,9 @@ bool FileExists(const std::string& gameName) {
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& gameName) {
-  const int fd = open(GamePath(gameName).c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting: a named pipe by that name would otherwise block
+  // here until someone writes to it. Plain files read the same either way.
+  const int fd = open(GamePath(gameName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat info {};
   // Only a plain file is a file to read (a folder or a device by that name is not).

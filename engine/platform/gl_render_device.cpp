@@ -198,7 +198,14 @@ class GlRenderDevice : public RenderDevice {
     }
     ExecutePending();
     Flush();
-    if (window_) Show(dw, dh);
+    if (window_) {
+      Show(dw, dh);
+    } else {
+      // Off screen nothing swaps: without a flush the driver keeps every
+      // frame's commands and orphaned vertex buffers queued, and memory grows
+      // with every frame drawn.
+      glFlush();
+    }
     shownWidth_ = dw;
     shownHeight_ = dh;
     last_.swap(frame_);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/platform/dialogs.h"
 #include "engine/platform/sdl_window.h"
 #include "engine/platform/text_codec.h"
 
@@ -59,9 +60,12 @@ uint8_t ShiftOf(uint16_t mod) {
 }  // namespace
 
 void SdlAppLoop::Dispatch(const Message& message) {
-  const MessageHook& hook = GetMessageHook();
-  if (!(hook && hook(message)) && OnMessage) OnMessage(message);
-  if (AfterMessage) AfterMessage();
+  // A handler's exception is shown and the loop goes on with the next message.
+  RunGuarded([&] {
+    const MessageHook& hook = GetMessageHook();
+    if (!(hook && hook(message)) && OnMessage) OnMessage(message);
+  });
+  if (AfterMessage) RunGuarded(AfterMessage);
 }
 
 void SdlAppLoop::TranslateAndDispatch(const void* sdlEvent) {
@@ -148,7 +152,7 @@ void SdlAppLoop::RunDueTimers() {
     if (timers_[i].DueMs > now) continue;
     timers_[i].DueMs = now + uint64_t(timers_[i].PeriodMs);
     auto fn = timers_[i].Fn;  // the handler may kill its own timer
-    fn();
+    RunGuarded(fn);
   }
 }
 
@@ -185,7 +189,7 @@ void SdlAppLoop::Run() {
     bool done = true;
     if (idle) {
       if (fastClock_) fastClock_->Advance(fastClock_->Frequency() / 120 + 1);
-      idle->Idle(done);
+      RunGuarded([&] { idle->Idle(done); });
     }
     if (quit_) break;
     if (!fastClock_) WaitForWork();

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <sstream>
 
@@ -56,5 +58,14 @@ TEST(ReadWholeFile, OnlyPlainFilesAreRead) {
   EXPECT_EQ(*bytes, (std::vector<uint8_t>{0, 'a', 'b'}));
   EXPECT_FALSE(platform::ReadWholeFile((dir / "folder").string()).has_value());
   EXPECT_FALSE(platform::ReadWholeFile((dir / "missing").string()).has_value());
+  // A named pipe is refused at once instead of waiting for a writer.
+  const std::string pipe = (dir / "Config.cfg").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  auto read = std::async(std::launch::async, [&] { return platform::ReadWholeFile(pipe); });
+  if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "reading a named pipe waits for a writer";
+    std::ofstream(pipe) << "x";  // let the reader go
+  }
+  EXPECT_FALSE(read.get().has_value());
   std::filesystem::remove_all(dir);
 }

@@ -61,3 +61,31 @@ TEST(ConfigFile, ShortDamagedAndForeignFiles) {
     EXPECT_EQ(v.HighScores[9].Score, "100") << c.What;
   }
 }
+
+// A hand-edited file: every line is cut at the longest the game writes, so a
+// name of two million characters reads as fifteen, and lines past the 25th
+// are not kept.
+TEST(ConfigFile, LongLinesAreCutToWhatTheGameCouldHaveWritten) {
+  const std::string longName = EncodeLetters(std::string(2000000, 'W'));
+  std::string text;
+  for (int i = 0; i < 3; ++i) text += EncodeLetters("false") + "\r\n";
+  text += longName + "\r\n" + longName + "\r\n" + longName + "\n" + EncodeLetters("12345") + "\r\n";
+  for (int i = 0; i < 100000; ++i) text += longName.substr(0, 40) + "\r\n";
+  TConfigValues v = Defaults();
+  const TConfigRead r = ReadConfigText(text, v);
+  EXPECT_TRUE(r.MusicOff);
+  EXPECT_EQ(v.ExtraInfo, std::string(15, 'W'));
+  EXPECT_EQ(v.PlayerName, std::string(15, 'W'));
+  EXPECT_EQ(v.HighScores[0].Name, std::string(15, 'W'));
+  EXPECT_EQ(v.HighScores[0].Score, "12345");
+  for (const auto& e : v.HighScores) EXPECT_LE(e.Name.size(), 15u);
+
+  // The longest texts the game writes survive whole.
+  TConfigValues most = Defaults();
+  most.PlayerName = std::string(12, 'W');
+  most.HighScores[9].Score = "-2147483648";
+  TConfigValues back = Defaults();
+  ReadConfigText(ConfigFileText(most), back);
+  EXPECT_EQ(back.PlayerName, std::string(12, 'W'));
+  EXPECT_EQ(back.HighScores[9].Score, "-2147483648");
+}

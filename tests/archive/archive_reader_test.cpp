@@ -223,11 +223,6 @@ TEST(DamagedArchive, EachDamageStopsTheLoadKeepingEarlierItems) {
   }
   {
     StreamBuilder s = withOneGoodItem();
-    s.Item().Prop("TileHeight").Int8(0);
-    cases.push_back({"tile size 0", s.bytes, 2});
-  }
-  {
-    StreamBuilder s = withOneGoodItem();
     s.Item().Prop("TransparentColor").Tag(ValueTag::Ident).Short("clPink");
     cases.push_back({"unknown colour name", s.bytes, 2});
   }
@@ -275,6 +270,23 @@ TEST(DamagedArchive, EachDamageStopsTheLoadKeepingEarlierItems) {
       EXPECT_EQ(read.Items[0].TileWidth, 4);
     }
   }
+}
+
+// Empty items cost two bytes each in the file; past a bound far above the
+// game's own archive the load stops as for any damage.
+TEST(DamagedArchive, MoreItemsThanAnyArchiveStopTheLoadAtTheBound) {
+  StreamBuilder s;
+  s.Begin();
+  for (int i = 0; i < 70000; ++i) s.Item().EndList();
+  s.End();
+  const oil::ArchiveReadResult read = Read(s.bytes);
+  EXPECT_FALSE(read.Ok);
+  EXPECT_EQ(read.Items.size(), 65536u);
+  StreamBuilder fits;
+  fits.Begin();
+  for (int i = 0; i < 65536; ++i) fits.Item().EndList();
+  fits.End();
+  EXPECT_TRUE(Read(fits.bytes).Ok);
 }
 
 TEST(DamagedArchive, EveryTruncationFailsCleanlyAndKeepsWholeItemsIntact) {

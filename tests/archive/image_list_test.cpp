@@ -15,6 +15,7 @@
 
 using fixtures::MakePicture;
 using fixtures::PngItem;
+using fixtures::StreamBuilder;
 using platform::BlendFactor;
 
 namespace {
@@ -237,18 +238,29 @@ TEST_F(ImageListTest, PicturesThatCannotBecomeTexturesAreFatalEmptyOnesAreSkippe
   EXPECT_EQ(Item("empty")->Texture, platform::kNoTexture);
 }
 
-// A tile width of 0 stops the load, but the item keeps the 0 it was given, so
-// its texture later takes the picture's whole width: one column.
-TEST_F(ImageListTest, ATileSizeOfZeroStopsTheLoadAndLeavesTheWholePicture) {
-  auto wide = PngItem("wide", MakePicture(12, 4), 0, 2);
-  EXPECT_EQ(list.ImageList().LoadFromStream(oil::EncodeArchive({wide})),
-            TImageListCollection::TLoadResult::StreamError);
-  ASSERT_EQ(list.ImageList().Count(), 1);
-  EXPECT_EQ(Item("wide")->TileWidth, 0);
+// A tile size of 0 is the whole picture, whether it comes before or after the
+// picture in the item; the load goes on with the items after it.
+TEST_F(ImageListTest, ATileSizeOfZeroIsTheWholePictureAndTheLoadGoesOn) {
+  StreamBuilder s;
+  s.Begin();
+  s.Item().Prop("Name").String("before").Prop("TileWidth").Int8(0).Prop("TileHeight").Int8(2)
+      .PngPicture(MakePicture(12, 4)).EndList();
+  s.Item().Prop("Name").String("after").PngPicture(MakePicture(6, 5)).Prop("TileHeight").Int8(0)
+      .Prop("TileWidth").Int8(3).EndList();
+  s.Item().Prop("Name").String("none").Prop("TileWidth").Int8(0).EndList();
+  s.Item().Prop("Name").String("last").Prop("TileWidth").Int8(4).EndList();
+  s.End();
+  ASSERT_EQ(list.ImageList().LoadFromStream(s.bytes), TImageListCollection::TLoadResult::Loaded);
+  ASSERT_EQ(list.ImageList().Count(), 4);
+  EXPECT_EQ(Item("before")->TileWidth, 12);
+  EXPECT_EQ(Item("after")->TileHeight, 5);
+  EXPECT_EQ(Item("none")->TileWidth, 0);  // no picture to take the size of
+  EXPECT_EQ(Item("last")->TileWidth, 4);
   screen.Init();
-  EXPECT_EQ(Item("wide")->TileWidth, 12);
-  EXPECT_EQ(Item("wide")->PatternColumns, 1);
-  EXPECT_EQ(Item("wide")->PatternRows, 2);
+  EXPECT_EQ(Item("before")->PatternColumns, 1);
+  EXPECT_EQ(Item("before")->PatternRows, 2);
+  EXPECT_EQ(Item("after")->PatternColumns, 2);
+  EXPECT_EQ(Item("after")->PatternRows, 1);
 }
 
 TEST(ImageListLoading, MissingFileAndDamagedStreamKeepWhatWasRead) {

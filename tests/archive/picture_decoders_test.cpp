@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <zlib.h>
+
 #include <csetjmp>
+#include <fstream>
 #include <functional>
 
 #include "engine/graphics/bmp_codec.h"
@@ -169,6 +172,62 @@ TEST(PngDecoder, RefusesDamageAndSizesItsDataCannotHold) {
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(out.Pixels.empty());
   }
+}
+
+// The peak resident memory of this process since the last reset, in bytes.
+size_t ResetPeakMemory() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+  return 0;
+}
+size_t PeakMemory() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return size_t(std::stoull(line.substr(6))) * 1024;
+  return 0;
+}
+
+void AppendChunk(std::vector<uint8_t>* file, const char* type, const std::vector<uint8_t>& data) {
+  const uint32_t n = uint32_t(data.size());
+  for (int shift : {24, 16, 8, 0}) file->push_back(uint8_t(n >> shift));
+  std::vector<uint8_t> body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  const uint32_t crc = uint32_t(crc32(0, body.data(), uInt(body.size())));
+  file->insert(file->end(), body.begin(), body.end());
+  for (int shift : {24, 16, 8, 0}) file->push_back(uint8_t(crc >> shift));
+}
+
+TEST(PngDecoder, TextChunksRidingOnATinyPictureCostNoMemory) {
+  // Each compressed text inflates to almost 8 MB; a handful of kilobytes each.
+  std::vector<uint8_t> text(8000000, 'x');
+  uLongf packedSize = compressBound(uLong(text.size()));
+  std::vector<uint8_t> packed(packedSize);
+  ASSERT_EQ(compress2(packed.data(), &packedSize, text.data(), uLong(text.size()), 9), Z_OK);
+  packed.resize(packedSize);
+  std::vector<uint8_t> ztxt = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+  ztxt.insert(ztxt.end(), packed.begin(), packed.end());
+  std::vector<uint8_t> itxt = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 1, 0, 0, 0};
+  itxt.insert(itxt.end(), packed.begin(), packed.end());
+  text = {};
+
+  const std::vector<uint8_t> plain = oil::EncodePng(MakePicture(1, 1));
+  std::vector<uint8_t> file(plain.begin(), plain.begin() + 33);  // signature and IHDR
+  for (int i = 0; i < 40; ++i) {
+    AppendChunk(&file, "zTXt", ztxt);
+    AppendChunk(&file, "iTXt", itxt);
+  }
+  AppendChunk(&file, "quIk", std::vector<uint8_t>(1000, 7));
+  file.insert(file.end(), plain.begin() + 33, plain.end());
+  ASSERT_LT(file.size(), size_t(2) << 20);
+
+  ResetPeakMemory();
+  const size_t before = PeakMemory();
+  oil::DecodedPicture out;
+  std::string error;
+  EXPECT_TRUE(oil::DecodePng(file.data(), file.size(), &out, &error)) << error;
+  EXPECT_EQ(out.Width, 1);
+  EXPECT_EQ(out.At(0, 0), MakePicture(1, 1).At(0, 0));
+  // 80 texts of 8 MB would be 640 MB kept until the end of the decode.
+  EXPECT_LT(PeakMemory() - before, size_t(32) << 20);
 }
 
 // A BMP file of any depth from a picture and, for indexed ones, a palette.

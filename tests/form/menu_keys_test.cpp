@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/gui/tide_edit.h"
+#include "engine/gui/tide_button.h"
 #include "form_fixture.h"
 
 namespace {
@@ -62,4 +63,35 @@ TEST_F(FormFixture, LeavingTheOptionsEditFieldByKeyReleasesItsFocus) {
   EXPECT_EQ(form->MenuIndex, 3);
   EXPECT_FALSE(form->EditActive);
   EXPECT_NE(form->TideGUI1.FocusID(), form->MenuEdit->ID());
+}
+
+// On both questions the highlighted button is the one Return answers with.
+TEST_F(FormFixture, TheQuestionsHighlightTheButtonReturnActsOn) {
+  for (TScreenId screen : {TScreenId::ClearScores, TScreenId::ExitQuestion}) {
+    for (int position : {0, 1}) {
+      form->LeaveScreen(form->CurrentScreen);
+      if (screen == TScreenId::ClearScores) form->EnterScreen(TScreenId::HighScores);
+      form->EnterScreen(screen);
+      form->MenuIndex = position;
+      Frame();
+      const std::string what = "screen " + std::to_string(int(screen)) + " at " + std::to_string(position);
+      ASSERT_EQ(form->MenuIndex, position) << what;
+      EXPECT_TRUE(form->MenuButtons[size_t(position)]->Highlighted) << what;
+      EXPECT_FALSE(form->MenuButtons[size_t(1 - position)]->Highlighted) << what;
+    }
+  }
+}
+
+// The menus take mouse clicks and show the pointer; play and its dialogs hide it.
+TEST_F(FormFixture, ThePointerShowsOnTheMenusOnly) {
+  const std::pair<TScreenId, bool> cases[] = {
+      {TScreenId::MainMenu, true},     {TScreenId::Options, true},    {TScreenId::Help, true},
+      {TScreenId::HighScores, true},   {TScreenId::ExitQuestion, true}, {TScreenId::InGameExit, false},
+      {TScreenId::MainMenu, true},     {TScreenId::Splash, false},
+  };
+  for (const auto& [screen, shown] : cases) {
+    form->LeaveScreen(form->CurrentScreen);
+    form->EnterScreen(screen);
+    EXPECT_EQ(form->TideScreen1.ShowMouseCursor, shown) << int(screen);
+  }
 }

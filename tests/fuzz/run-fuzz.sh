@@ -15,6 +15,17 @@ declare -A seeds=(
   [settings_fuzz]="$here/corpus_settings"
   [server_query_fuzz]="$here/corpus_server_query"
 )
+# Longest input per target: archives must be long enough to carry pictures
+# with many chunks and item lists of millions of entries.
+declare -A max_len=(
+  [archive_fuzz]=8388608
+)
+# Memory a run may take, in MB. The archive reader's largest legitimate
+# picture costs 256 MB twice over while it decodes; anything far beyond what
+# its bytes pay for is a finding.
+declare -A rss_limit=(
+  [archive_fuzz]=1024
+)
 shopt -s nullglob
 targets=("$build_dir"/fuzz/*_fuzz)
 if [ ${#targets[@]} -eq 0 ]; then
@@ -28,7 +39,9 @@ for target in "${targets[@]}"; do
   echo "fuzzing $name for $seconds s"
   corpus=()
   [ -n "${seeds[$name]:-}" ] && [ -d "${seeds[$name]}" ] && corpus=("${seeds[$name]}")
-  if ! "$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+  len=${max_len[$name]:-65536}
+  rss=${rss_limit[$name]:-512}
+  if ! "$target" -max_total_time="$seconds" -max_len="$len" -rss_limit_mb="$rss" -malloc_limit_mb="$rss" -timeout=10 \
       -print_final_stats=0 -artifact_prefix="$build_dir/fuzz/$name-" "$work" "${corpus[@]}" >"$work.log" 2>&1; then
     tail -n 60 "$work.log" >&2
     rm -rf "$work" "$work.log"

@@ -147,3 +147,31 @@ TEST_F(WidgetDraw, TheDumpListsListsWidgetsAndTheFocus) {
             "\"Height\":15,\"Visible\":true,\"Highlighted\":false,\"Text\":\"J\xC3\xB6rg \\\"1\\\"\","
             "\"CaretPos\":0}]}],\"FocusID\":2,\"HoverID\":-1,\"MouseX\":0,\"MouseY\":0}");
 }
+
+// Text wider than the field is cut to it: focused, the end with the caret
+// stays in view; unfocused, the start.
+TEST_F(WidgetDraw, TextWiderThanTheFieldStaysInsideIt) {
+  TTideEdit* edit = list->Create<TTideEdit>();
+  edit->Left = 10;
+  edit->Top = 10;
+  edit->Width = 200;
+  edit->Height = 30;
+  edit->CaretText = "|";
+  edit->Text = "abcdefghijklmnopqrst";  // 20 cells of 16: 320 pixels
+  edit->CaretPos = 21;
+  gui.SetFocusID(edit->ID());
+  for (bool focused : {true, false}) {
+    if (!focused) edit->ReleaseFocus();
+    DrawnTextures();
+    ASSERT_GE(device->Quads.size(), 2u);
+    float right = 0;
+    for (size_t i = 1; i < device->Quads.size(); ++i) {  // the field's picture first
+      for (const auto& v : device->Quads[i].Vertices) {
+        EXPECT_GE(v.X, 10 + 5 - 1) << focused;
+        right = std::max(right, v.X);
+      }
+    }
+    EXPECT_LE(right, 10 + 200 - 5 + 1) << focused;
+    EXPECT_GE(device->Quads.size(), 1u + 10u) << focused;  // as much as fits is drawn
+  }
+}

@@ -1,6 +1,7 @@
 #include "game_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,7 +39,16 @@ int GameRun::Run(const std::string& script, int frames, const std::vector<int>& 
   for (int t : dumpTicks) command += " --dump " + std::to_string(t) + ":" + dir_ + "/d" + std::to_string(t) + ".json";
   for (int t : screenshotTicks) command += " --screenshot " + std::to_string(t) + ":" + ScreenshotPath(t);
   command += " 2>" + dir_ + "/stderr.txt";
-  const int status = std::system(command.c_str());
+  // Run through the shell, waited for with its resource use: the peak memory
+  // of the game is kept.
+  int status = -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  struct rusage usage {};
+  if (child > 0 && wait4(child, &status, 0, &usage) == child) peakKb_ = usage.ru_maxrss;
   dumps_.clear();
   for (int t : dumpTicks) {
     std::ifstream in(dir_ + "/d" + std::to_string(t) + ".json");

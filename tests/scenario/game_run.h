@@ -17,7 +17,8 @@ class GameRun {
           const std::vector<int>& screenshotTicks = {});
   // More flags for the game, such as "--no-draw".
   std::string ExtraFlags;
-
+  // The largest resident memory the last run reached, in KB.
+  long PeakKb() const { return peakKb_; }
   const nlohmann::json& Dump(int tick) const { return dumps_.at(tick); }
   bool HasDump(int tick) const { return dumps_.count(tick) != 0; }
   std::string ScreenshotPath(int tick) const;
@@ -30,6 +31,7 @@ class GameRun {
  private:
   std::string dir_;
   std::map<int, nlohmann::json> dumps_;
+  long peakKb_ = 0;
 };
 
 // Ticks of the splash: the main menu is on from this tick's end.

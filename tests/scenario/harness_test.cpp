@@ -57,3 +57,16 @@ TEST(Harness, NoDisplayStopsTheGameWithAMessage) {
   const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("This application will now exit."), std::string::npos) << text;
 }
+
+// Every frame drawn off screen must leave nothing behind: moving the main
+// menu's cursor for five times as long does not raise the peak memory.
+TEST(Harness, LongHeadlessRunsKeepTheirMemory) {
+  std::string script;
+  for (int tick = kMenuTick + 20; tick < 12000; tick += 12) script += Press(tick, "Down");
+  GameRun shortRun, longRun;
+  ASSERT_EQ(shortRun.Run(script, 2400, {}), 0);
+  ASSERT_EQ(longRun.Run(script, 12000, {}), 0);
+  ASSERT_GT(shortRun.PeakKb(), 0);
+  EXPECT_LT(longRun.PeakKb(), shortRun.PeakKb() + 32 * 1024)
+      << "peak " << shortRun.PeakKb() << " KB after 2400 ticks, " << longRun.PeakKb() << " KB after 12000";
+}

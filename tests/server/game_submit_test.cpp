@@ -197,8 +197,15 @@ TEST_F(GameSubmit, ServersGoneWrongGiveTheFailureMessageAndTheGameGoesOn) {
 
 TEST_F(GameSubmit, ARefusedConnectionGivesTheFailureMessage) {
   StartForm("http://127.0.0.1:" + std::to_string(ClosedPort()));
+  std::vector<platform::MessageBoxKind> kinds;
+  platform::SetMessageBoxObserver([&](platform::MessageBoxKind kind, const std::string&, const std::string& text) {
+    if (text == kFailure) kinds.push_back(kind);
+  });
   const std::string output = LoseAndSend("Nobody", 1500);
+  platform::SetMessageBoxObserver(nullptr);
   EXPECT_NE(output.find(kFailure), std::string::npos) << output;
+  // An information message, not an error.
+  EXPECT_EQ(kinds, std::vector<platform::MessageBoxKind>{platform::MessageBoxKind::Information});
   ExpectGameGoesOnWithLocalScore("Nobody", 1500);
 }
 
