@@ -8,6 +8,7 @@
 #include "engine/graphics/archive_format.h"
 #include "engine/graphics/bmp_codec.h"
 #include "engine/graphics/byte_cursor.h"
+#include "engine/platform/text_codec.h"
 #include "engine/graphics/png_codec.h"
 
 namespace oil {
@@ -25,23 +26,8 @@ constexpr size_t kMaxArchiveItems = size_t(1) << 16;
 std::string Utf16ToUtf8(const uint8_t* p, size_t count) {
   std::string out;
   out.reserve(count);
-  auto put = [&out](uint32_t cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  };
+  auto put = [&out](uint32_t cp) { platform::AppendUtf8(out, cp); };
+
   for (size_t i = 0; i < count; ++i) {
     const uint32_t unit = LoadU16(p + 2 * i);
     if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < count) {
