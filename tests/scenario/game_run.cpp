@@ -36,7 +36,7 @@ int GameRun::Run(const std::string& script, int frames, const std::vector<int>& 
                         " --script " + scriptPath + " --frames " + std::to_string(frames);
   for (int t : dumpTicks) command += " --dump " + std::to_string(t) + ":" + dir_ + "/d" + std::to_string(t) + ".json";
   for (int t : screenshotTicks) command += " --screenshot " + std::to_string(t) + ":" + ScreenshotPath(t);
-  command += " 2>" + dir_ + "/stderr.txt";
+  command += ExtraFlags + " 2>" + dir_ + "/stderr.txt";
   const int status = std::system(command.c_str());
   dumps_.clear();
   for (int t : dumpTicks) {

@@ -19,6 +19,8 @@ class GameRun {
   bool HasDump(int tick) const { return dumps_.count(tick) != 0; }
   std::string ScreenshotPath(int tick) const;
   const std::string& Folder() const { return dir_; }
+  // More flags for the game's command line (" --windowed").
+  std::string ExtraFlags;
   void WriteConfig(const std::string& text) const;
   std::string ReadConfig() const;
   // The decoded lines of Config.cfg.
