@@ -94,11 +94,20 @@ void TForm1::FormCreate() {
   TideImageList1.LoadTextures();
   Score = 0;
   TideScreen1.SetLinearFilter(true);
-  if (platform::FileExists("Config.cfg")) LoadConfig();
+  if (platform::FileExists(ConfigReadPath())) LoadConfig();
+  ApplyRunWindowMode();
   TideFont1.SetFont("Friday13", 30, TFontStyles{});
   TideFont1.SetColor(MakeColor(255, 255, 255, 255));
   ScreenTicks = 0;
   Sound3D.CreateAudioPaths();
+}
+
+void TForm1::ApplyRunWindowMode() {
+  savedFileFullScreen_ = FullScreenOn;
+  const std::optional<bool> run = options_.FullScreenForRun;
+  if (!run || *run == FullScreenActive) return;
+  FullScreenOn = FullScreenActive = *run;
+  TideScreen1.ToggleFullScreen();
 }
 
 void TForm1::FormShow() {
@@ -127,6 +136,10 @@ void TForm1::HandleMessage(const platform::Message& message) {
     case platform::MessageKind::KeyDown: FormKeyDown(message.Key); break;
     case platform::MessageKind::KeyUp: FormKeyUp(message.Key); break;
     case platform::MessageKind::Close: Close(); break;
+    case platform::MessageKind::FocusLost:
+      // A player who switches away mid-play finds the game held at the exit question.
+      if (CurrentScreen == TScreenId::Play && GameTimer.Enabled()) EnterScreen(TScreenId::InGameExit);
+      break;
     default: break;
   }
 }

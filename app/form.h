@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +38,10 @@ class TSprite;
 struct TFormOptions {
   TAudioOutput AudioOutput = TAudioOutput::Device;
   std::string ServerUrl;  // base URL of the score server
+  // Folder of Config.cfg when the working folder cannot take it ("" = working folder).
+  std::string SettingsFolder;
+  // --windowed / --fullscreen: this run only; the saved option stays as it was.
+  std::optional<bool> FullScreenForRun;
 };
 
 class TForm1 : public TGameVars, public TPlayShell {
@@ -107,6 +112,10 @@ class TForm1 : public TGameVars, public TPlayShell {
   // write of one action). Returns whether the file was written.
   bool SaveConfig(bool reportFailure = true);
   bool LastConfigWriteOk = true;
+  // Where Config.cfg is read from: the settings folder's file, or the one
+  // beside the data when the settings folder has none yet.
+  std::string ConfigReadPath() const;
+  std::string ConfigWritePath() const;
 
   // Button handlers (menu_handlers.cpp, dialog_frames.cpp).
   void StartGameClick();
@@ -228,8 +237,14 @@ class TForm1 : public TGameVars, public TPlayShell {
   // Play is over: the menu timer takes the frames from the game timer.
   void HandOverToMenuTimer();
 
+  // Switches full screen for this run only (FullScreenForRun).
+  void ApplyRunWindowMode();
+
   platform::Window* window_;
   TFormOptions options_;
+  // The full-screen option as the settings file holds it, while a run-only
+  // window mode stands in for it.
+  bool savedFileFullScreen_ = false;
   std::vector<void (TForm1::*)()> deferredClicks_;
   bool closed_ = false;
   // A sound call's failure is shown once; the same failure again stays quiet.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "engine/platform/files.h"
 #include "engine/platform/text_codec.h"
@@ -41,6 +43,17 @@ bool KeyCode(const std::string& name, uint16_t* key) {
     return *key = uint16_t(name[0]), true;
   int64_t n = 0;
   if (ParseInt(name, &n) && n >= 0 && n <= 255) return *key = uint16_t(n), true;
+  return false;
+}
+
+bool PadName(const std::string& name, bool axis, uint16_t* code) {
+  static const char* const kButtons[] = {"south", "east", "west", "north", "back", "guide", "start", "leftstick",
+                                         "rightstick", "leftshoulder", "rightshoulder", "up", "down", "left", "right"};
+  static const char* const kAxes[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+  const auto& names = axis ? std::vector<std::string>(std::begin(kAxes), std::end(kAxes))
+                           : std::vector<std::string>(std::begin(kButtons), std::end(kButtons));
+  for (size_t i = 0; i < names.size(); ++i)
+    if (name == names[i]) return *code = uint16_t(i), true;
   return false;
 }
 
@@ -104,6 +117,29 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>* events, std:
         return fail("mouse move, down or up");
       }
       events->push_back(ev);
+    } else if (verb == "pad") {
+      // "pad down BUTTON", "pad up BUTTON", "pad axis AXIS VALUE"
+      std::string what, name, value;
+      words >> what >> name;
+      int64_t v = 0;
+      if (what == "axis") {
+        if (!PadName(name, true, &ev.Message.Key) || !(words >> value) || !ParseInt(value, &v) || v < -32768 ||
+            v > 32767)
+          return fail("pad axis AXIS VALUE (-32768 to 32767)");
+        ev.Message.Kind = platform::MessageKind::PadAxis;
+        ev.Message.X = int(v);
+      } else if (what == "down" || what == "up") {
+        if (!PadName(name, false, &ev.Message.Key)) return fail("unknown pad button");
+        ev.Message.Kind = what == "down" ? platform::MessageKind::PadButtonDown : platform::MessageKind::PadButtonUp;
+      } else {
+        return fail("pad down, up or axis");
+      }
+      events->push_back(ev);
+    } else if (verb == "focus") {
+      std::string what;
+      if (!(words >> what) || what != "lost") return fail("focus lost");
+      ev.Message.Kind = platform::MessageKind::FocusLost;
+      events->push_back(ev);
     } else {
       return fail("unknown action '" + verb + "'");
     }
@@ -123,7 +159,19 @@ bool ParseRunOptions(int argc, char** argv, RunOptions* o, std::string* error) {
     };
     std::string v;
     int64_t n = 0;
-    if (flag == "--headless") {
+    if (flag == "--help" || flag == "-h") {
+      o->Help = true;
+    } else if (flag == "--version") {
+      o->Version = true;
+    } else if (flag == "--windowed" || flag == "--fullscreen") {
+      o->FullScreen = flag == "--fullscreen";
+    } else if (flag == "--catch-up") {
+      if (!value(&v) || !ParseInt(v, &n) || n < 0 || n > 100) return *error = "--catch-up needs a number", false;
+      o->CatchUp = int(n);
+    } else if (flag == "--present-hz") {
+      if (!value(&v) || !ParseInt(v, &n) || n < 1 || n > 1000) return *error = "--present-hz needs a rate", false;
+      o->PresentHz = int(n);
+    } else if (flag == "--headless") {
       o->Headless = true;
     } else if (flag == "--fast") {
       o->Fast = true;
@@ -162,4 +210,31 @@ bool ParseRunOptions(int argc, char** argv, RunOptions* o, std::string* error) {
     if (!ParseScript(std::string(bytes->begin(), bytes->end()), &o->Script, error)) return false;
   }
   return true;
+}
+
+std::string UsageText() {
+  return "Usage: qorvane [OPTION]...\n"
+         "A naval arcade game: sail up the sea, sink the enemy ships, storm the forts.\n"
+         "\n"
+         "  --windowed           play in a window this time (the saved option stays)\n"
+         "  --fullscreen         play full screen this time (the saved option stays)\n"
+         "  --server URL         the score server to talk to\n"
+         "  --help               show this text and stop\n"
+         "  --version            show the version and stop\n"
+         "\n"
+         "For tests and bots:\n"
+         "  --data DIR           run in DIR (its Data/, Sounds/ and Config.cfg)\n"
+         "  --headless           no window and no sound\n"
+         "  --fast               one tick per loop pass, no waiting\n"
+         "  --seed N             seed the game's random numbers\n"
+         "  --frames N           stop after N ticks\n"
+         "  --script FILE        feed keys, mouse, pad and focus events by tick\n"
+         "  --screenshot T:FILE  save the picture after tick T (PNG)\n"
+         "  --dump T:FILE        save the game's state after tick T (JSON)\n"
+         "  --present-hz N       hold every present to the next refresh of an N Hz display\n"
+         "  --catch-up N         late ticks the loop may run to keep its rate (3; 0: none)\n"
+         "\n"
+         "The pictures and sounds come from the working folder when it has Data/data.oil,\n"
+         "else from the installed data folder. Config.cfg and Desktop.cfg live beside\n"
+         "them, or in $XDG_CONFIG_HOME/qorvane/ when that folder is read-only.\n";
 }

@@ -32,11 +32,19 @@ struct RunOptions {
   std::vector<TickFile> Screenshots;
   std::vector<TickFile> Dumps;
   std::string ServerUrl;
+  bool Help = false, Version = false;
+  std::optional<bool> FullScreen;  // --fullscreen / --windowed, this run only
+  int PresentHz = 0;               // presents wait for this refresh rate (pacing tests)
+  int CatchUp = 3;                 // late ticks a pass may run to keep the rate
 };
+
+// The text of --help.
+std::string UsageText();
 
 // False with a message for bad flags.
 bool ParseRunOptions(int argc, char** argv, RunOptions* options, std::string* error);
 // Script lines: "TICK down KEY", "TICK up KEY", "TICK text STRING",
-// "TICK mouse move X Y", "TICK mouse down left", "TICK mouse up left";
+// "TICK mouse move X Y", "TICK mouse down left", "TICK mouse up left",
+// "TICK pad down|up BUTTON", "TICK pad axis AXIS VALUE", "TICK focus lost";
 // "#" starts a comment. Events come out sorted by tick, stable.
 bool ParseScript(const std::string& text, std::vector<ScriptEvent>* events, std::string* error);

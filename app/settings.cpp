@@ -1,10 +1,12 @@
-// The settings and high-score file of the form: Config.cfg in the working
-// folder, read at start and written whenever the options or scores change.
+// The settings and high-score file of the form: Config.cfg beside the game's
+// data, or in the user's config folder when the data folder is read-only;
+// read at start and written whenever the options or scores change.
 #include <exception>
 #include <optional>
 #include <vector>
 
 #include "app/config_file.h"
+#include "app/desktop_files.h"
 #include "app/form.h"
 #include "engine/platform/dialogs.h"
 #include "engine/platform/files.h"
@@ -13,7 +15,7 @@ void TForm1::LoadConfig() {
   // A file that is there but cannot be read is said so; the defaults stand.
   std::optional<std::vector<uint8_t>> bytes;
   try {
-    bytes = platform::ReadWholeFile("Config.cfg");
+    bytes = platform::ReadWholeFile(ConfigReadPath());
   } catch (const std::exception&) {
     bytes.reset();
   }
@@ -37,12 +39,24 @@ void TForm1::LoadConfig() {
 }
 
 bool TForm1::SaveConfig(bool reportFailure) {
-  TConfigValues values{FullScreenOn, MusicOn, SoundOn, ExtraInfo, PlayerName, HighScores};
+  // A window mode given for this run alone is not saved: the file keeps its own.
+  const bool fullScreen = options_.FullScreenForRun && FullScreenOn == *options_.FullScreenForRun
+                              ? savedFileFullScreen_
+                              : FullScreenOn;
+  TConfigValues values{fullScreen, MusicOn, SoundOn, ExtraInfo, PlayerName, HighScores};
   const std::string text = ConfigFileText(values);
   // The game keeps its two texts padded, as written.
   ExtraInfo = values.ExtraInfo;
   PlayerName = values.PlayerName;
-  LastConfigWriteOk = platform::WriteFileAtomically("Config.cfg", text);
+  if (!options_.SettingsFolder.empty()) platform::MakeFolders(options_.SettingsFolder);
+  LastConfigWriteOk = platform::WriteFileAtomically(ConfigWritePath(), text);
   if (!LastConfigWriteOk && reportFailure) platform::ShowMessageBox("Qorvane", "Cannot write Config.cfg.");
   return LastConfigWriteOk;
+}
+
+std::string TForm1::ConfigWritePath() const { return InFolder(options_.SettingsFolder, "Config.cfg"); }
+
+std::string TForm1::ConfigReadPath() const {
+  const std::string own = ConfigWritePath();
+  return platform::FileExists(own) ? own : "Config.cfg";
 }

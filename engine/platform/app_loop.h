@@ -46,6 +46,12 @@ class AppLoop {
   MessageHook hook_;
 };
 
+// One pass of a real loop: calls the idle slot once, then again while it
+// reports a tick already due, at most maxTicks times in all (the timer may run
+// late ticks to keep its rate; the bound keeps a stall from being caught up
+// all at once). Returns the number of calls.
+int RunDueTicks(AppLoop& loop, int maxTicks);
+
 // The loop of the running program (set by the program's entry point); tests make their own.
 AppLoop& TheAppLoop();
 void SetTheAppLoop(AppLoop* loop);

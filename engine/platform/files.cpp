@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 namespace platform {
 
@@ -85,5 +87,19 @@ bool WriteFileAtomically(const std::string& gameName, const std::string& content
 }
 
 bool ChangeDirectory(const std::string& dir) { return chdir(dir.c_str()) == 0; }
+
+std::string ExecutableFolder() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
+bool FolderWritable(const std::string& dir) { return access(dir.c_str(), W_OK | X_OK) == 0; }
+
+bool MakeFolders(const std::string& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return std::filesystem::is_directory(dir, ec);
+}
 
 }  // namespace platform

@@ -16,5 +16,11 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& gameName);
 // renamed over the old one: a crash never leaves a half-written file.
 bool WriteFileAtomically(const std::string& gameName, const std::string& contents);
 bool ChangeDirectory(const std::string& dir);
+// The folder of the running program's binary ("" when it cannot be told).
+std::string ExecutableFolder();
+// Whether files can be made in this folder by this process.
+bool FolderWritable(const std::string& dir);
+// Makes the folder and its parents; true when it exists afterwards.
+bool MakeFolders(const std::string& dir);
 
 }  // namespace platform

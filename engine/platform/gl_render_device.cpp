@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -75,6 +76,7 @@ class GlRenderDevice : public RenderDevice {
       : window_(window), width_(width), height_(height) {}
 
   ~GlRenderDevice() override {
+    if (link_) link_->ShowLatest = nullptr;
     for (GLuint t : textures_) glDeleteTextures(1, &t);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
@@ -189,7 +191,7 @@ class GlRenderDevice : public RenderDevice {
 
   void Present() override {
     int dw = 0, dh = 0;
-    if (window_) SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    if (window_) DrawableSize(dw, dh);
     const bool repeat = executed_ == 0 && !changed_ && !(presentRequest_ && *presentRequest_) &&
                         dw == shownWidth_ && dh == shownHeight_ && SameFrame();
     if (repeat) {
@@ -198,7 +200,9 @@ class GlRenderDevice : public RenderDevice {
     }
     ExecutePending();
     Flush();
-    if (window_) {
+    if (window_ && link_) {
+      showPending_ = true;  // the window's loop shows it
+    } else if (window_) {
       Show(dw, dh);
     } else {
       // Off screen nothing swaps: without a flush the driver keeps every
@@ -254,6 +258,10 @@ class GlRenderDevice : public RenderDevice {
   }
 
   void SetPresentRequest(bool* request) { presentRequest_ = request; }
+  void SetPresentLink(PresentLink* link) {
+    link_ = link;
+    if (link_) link_->ShowLatest = [this] { return ShowLatest(); };
+  }
 
  private:
   struct Command {
@@ -329,9 +337,26 @@ class GlRenderDevice : public RenderDevice {
     bound_ = texture;
   }
 
+  void DrawableSize(int& dw, int& dh) const {
+    if (link_ && link_->DrawableSize)
+      link_->DrawableSize(dw, dh);
+    else
+      SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  }
+
+  bool ShowLatest() {
+    if (!showPending_ || !window_) return false;
+    showPending_ = false;
+    int dw = 0, dh = 0;
+    DrawableSize(dw, dh);
+    Show(dw, dh);
+    return true;
+  }
+
   // Scales the whole back buffer into the window, keeping its shape.
   void Show(int dw, int dh) {
-    const double scale = std::min(double(dw) / width_, double(dh) / height_);
+    double scale = std::min(double(dw) / width_, double(dh) / height_);
+    if (link_ && link_->IntegerScaling && scale >= 1.0) scale = std::floor(scale);
     const int w = int(width_ * scale + 0.5), h = int(height_ * scale + 0.5);
     const int x = (dw - w) / 2, y = (dh - h) / 2;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -391,15 +416,19 @@ class GlRenderDevice : public RenderDevice {
   size_t executed_ = 0;
   bool changed_ = true;
   bool* presentRequest_ = nullptr;
+  PresentLink* link_ = nullptr;
+  bool showPending_ = false;
   int shownWidth_ = -1, shownHeight_ = -1;
 };
 
 }  // namespace
 
 std::unique_ptr<RenderDevice> CreateGlRenderDevice(SDL_Window* window, int width, int height,
-                                                   std::string* error, bool* presentRequest) {
+                                                   std::string* error, bool* presentRequest,
+                                                   PresentLink* link) {
   auto device = std::make_unique<GlRenderDevice>(window, width, height);
   device->SetPresentRequest(presentRequest);
+  device->SetPresentLink(link);
   if (!device->Setup(error)) return nullptr;
   return device;
 }

@@ -37,7 +37,20 @@ enum class MessageKind : uint8_t {
   MouseUp,
   MouseDoubleClick,
   Close,        // the window's close box
+  FocusLost,    // the window lost the input focus
+  PadButtonDown,  // Key holds a TPadButton
+  PadButtonUp,
+  PadAxis,      // Key holds a TPadAxis, X its position (-32768..32767)
+  PadRemoved,   // a game controller went away: whatever it held is let go
 };
+
+// Buttons and axes of a game controller, in the usual layout (south button
+// first); the numbers are those of SDL's game-controller interface.
+enum class TPadButton : uint16_t {
+  South, East, West, North, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+  DpadUp, DpadDown, DpadLeft, DpadRight, Count
+};
+enum class TPadAxis : uint16_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
 enum ShiftState : uint8_t { ssShift = 1, ssCtrl = 2, ssAlt = 4 };
 

@@ -81,6 +81,33 @@ void SdlAppLoop::TranslateAndDispatch(const void* sdlEvent) {
       if (window_ && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                       e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN))
         window_->RequestPresent();
+      if (window_ && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window_->SizeChanged(e.window.data1, e.window.data2);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        m.Kind = MessageKind::FocusLost;
+        Dispatch(m);
+      }
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      SDL_GameControllerOpen(e.cdevice.which);  // a device index here
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(pad);
+      m.Kind = MessageKind::PadRemoved;
+      Dispatch(m);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (e.cbutton.button >= uint8_t(TPadButton::Count)) break;
+      m.Kind = e.type == SDL_CONTROLLERBUTTONDOWN ? MessageKind::PadButtonDown : MessageKind::PadButtonUp;
+      m.Key = e.cbutton.button;
+      Dispatch(m);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (e.caxis.axis >= uint8_t(TPadAxis::Count)) break;
+      m.Kind = MessageKind::PadAxis;
+      m.Key = e.caxis.axis;
+      m.X = e.caxis.value;
+      Dispatch(m);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -171,12 +198,15 @@ void SdlAppLoop::WaitForWork() {
     SDL_WaitEvent(nullptr);
     return;
   }
-  // Sleep on the queue for whole milliseconds, then the last fraction precisely.
-  if (wait > 0.0015) {
-    SDL_WaitEventTimeout(nullptr, int((wait - 0.001) * 1000.0));
-  } else {
-    std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-  }
+  // Sleep on the queue until a little before the tick is due (a sleep can
+  // overrun by a fraction of a millisecond), then wait out the rest precisely,
+  // yielding the core meanwhile. Messages that arrive cut the sleep short.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(wait);
+  constexpr double kEarly = 0.0015;
+  if (wait > kEarly && SDL_WaitEventTimeout(nullptr, int((wait - kEarly) * 1000.0)) == 1) return;
+  auto left = std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
+  if (left > 0.0003) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0002));
+  while (std::chrono::steady_clock::now() < until) std::this_thread::yield();
 }
 
 void SdlAppLoop::Run() {
@@ -187,11 +217,16 @@ void SdlAppLoop::Run() {
     if (quit_) break;
     IdleHandler* idle = GetIdleHandler();
     bool done = true;
-    if (idle) {
-      if (fastClock_) fastClock_->Advance(fastClock_->Frequency() / 120 + 1);
+    if (idle && fastClock_) {
+      fastClock_->Advance(fastClock_->Frequency() / 120 + 1);
       RunGuarded([&] { idle->Idle(done); });
+    } else if (idle) {
+      RunGuarded([&] { RunDueTicks(*this, kMaxTicksPerPresent); });
     }
     if (quit_) break;
+    // The last frame drawn is shown once, however many ticks ran: a present
+    // that waits for the display never slows the game.
+    if (window_) window_->PresentLatest();
     if (!fastClock_) WaitForWork();
   }
 }

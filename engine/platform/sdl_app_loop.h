@@ -27,6 +27,10 @@ class SdlAppLoop : public AppLoop {
   // before every idle call, so every idle call is exactly one tick.
   void SetFastClock(ManualClock* clock) { fastClock_ = clock; }
 
+  // Each pass runs the ticks that are due, up to this many, then shows the
+  // last frame drawn.
+  static constexpr int kMaxTicksPerPresent = 4;
+
   void Run();
   void Quit() { quit_ = true; }
   bool Quitting() const { return quit_; }

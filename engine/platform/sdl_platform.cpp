@@ -14,6 +14,10 @@ SdlPlatform::SdlPlatform(bool headless) {
   }
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  // Game controllers: those plugged in now arrive as "added" events at the
+  // first poll, later ones when they are plugged in. Headless runs take pads
+  // from their script only.
+  if (!headless) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 SdlPlatform::~SdlPlatform() { SDL_Quit(); }

@@ -3,8 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+#include <cmath>
 
 #include "engine/platform/gl_render_device.h"
+#include "engine/platform/x11_size.h"
 
 namespace platform {
 
@@ -35,8 +39,10 @@ bool SdlWindow::Open(const std::string& title, int clientWidth, int clientHeight
     return false;
   }
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
-  // Vsync is a wish only; the frame timer paces the game by itself.
+  // The frame timer paces the game; waiting for the refresh is a setting.
   SDL_GL_SetSwapInterval(0);
+  SDL_GetWindowSize(window_, &reportedWidth_, &reportedHeight_);
+  link_.DrawableSize = [this](int& w, int& h) { DrawableSize(w, h); };
   return true;
 }
 
@@ -53,7 +59,7 @@ std::unique_ptr<RenderDevice> SdlWindow::CreateRenderDevice(int width, int heigh
   backWidth_ = width;
   backHeight_ = height;
   // Headless, nobody sees the window: the device draws and reads back off screen only.
-  return CreateGlRenderDevice(headless_ ? nullptr : window_, width, height, error, &presentRequest_);
+  return CreateGlRenderDevice(headless_ ? nullptr : window_, width, height, error, &presentRequest_, &link_);
 }
 
 void SdlWindow::SetFullScreen(bool on) {
@@ -63,14 +69,67 @@ void SdlWindow::SetFullScreen(bool on) {
   presentRequest_ = true;
 }
 
+void SdlWindow::SizeChanged(int width, int height) {
+  if (width > 0 && height > 0) {
+    reportedWidth_ = width;
+    reportedHeight_ = height;
+  }
+  askedServerMs_ = 0;  // ask the server again at the next look
+  presentRequest_ = true;
+}
+
+void SdlWindow::DrawableSize(int& width, int& height) const {
+  if (window_ && !headless_) {
+    const uint64_t now = SDL_GetTicks64();
+    if (askedServerMs_ == 0 || now - askedServerMs_ >= 200) {
+      askedServerMs_ = now;
+      int w = 0, h = 0;
+      if (X11WindowSize(window_, &w, &h)) {
+        reportedWidth_ = w;
+        reportedHeight_ = h;
+      }
+    }
+  }
+  width = reportedWidth_;
+  height = reportedHeight_;
+  if (!window_) return;
+  // A full-screen request that no window manager grants leaves SDL's idea of
+  // the size ahead of the real window; only the events tell the real one.
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
+    width = int(double(reportedWidth_) * dw / ww + 0.5);
+    height = int(double(reportedHeight_) * dh / wh + 0.5);
+  }
+}
+
+void SdlWindow::SetVSync(bool on) {
+  // Adaptive sync first (a late frame tears rather than waits), then plain.
+  if (!window_ || headless_) return;
+  if (!on || SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void SdlWindow::PresentLatest() {
+  if (!link_.ShowLatest || !link_.ShowLatest() || presentHz_ <= 0) return;
+  const auto period = std::chrono::nanoseconds(1000000000 / presentHz_);
+  const auto since = std::chrono::steady_clock::now().time_since_epoch();
+  std::this_thread::sleep_for(period - since % period);
+}
+
+// The picture's place in window units, as the device places it in pixels.
 void SdlWindow::PictureArea(int& x, int& y, int& w, int& h) const {
-  int ww = backWidth_, wh = backHeight_;
-  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-  const double scale = std::min(double(ww) / backWidth_, double(wh) / backHeight_);
-  w = std::max(1, int(backWidth_ * scale + 0.5));
-  h = std::max(1, int(backHeight_ * scale + 0.5));
-  x = (ww - w) / 2;
-  y = (wh - h) / 2;
+  int dw = backWidth_, dh = backHeight_;
+  DrawableSize(dw, dh);
+  double scale = std::min(double(dw) / backWidth_, double(dh) / backHeight_);
+  if (link_.IntegerScaling && scale >= 1.0) scale = std::floor(scale);
+  // Pixels per window unit (1 but on HiDPI displays).
+  const double unitX = reportedWidth_ > 0 ? double(dw) / reportedWidth_ : 1.0;
+  const double unitY = reportedHeight_ > 0 ? double(dh) / reportedHeight_ : 1.0;
+  w = std::max(1, int(backWidth_ * scale / unitX + 0.5));
+  h = std::max(1, int(backHeight_ * scale / unitY + 0.5));
+  x = (reportedWidth_ - w) / 2;
+  y = (reportedHeight_ - h) / 2;
 }
 
 int SdlWindow::ClientWidth() const {

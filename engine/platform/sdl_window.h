@@ -1,7 +1,9 @@
 #pragma once
 // The game's main window on SDL with an OpenGL context.
+#include <cstdint>
 #include <string>
 
+#include "engine/platform/gl_render_device.h"
 #include "engine/platform/window.h"
 
 struct SDL_Window;
@@ -27,10 +29,23 @@ class SdlWindow : public Window {
   SDL_Window* Handle() const { return window_; }
   // The window's picture was lost (exposed, resized): show the next frame in full.
   void RequestPresent() { presentRequest_ = true; }
+  // The window's size as the display reports it in its size events.
+  void SizeChanged(int width, int height);
+  // Shows the frame drawn last, once (the loop calls this after its ticks).
+  void PresentLatest();
+  // Display settings: wait for the refresh; whole-number scaling; and, for
+  // pacing tests, hold every present to the next refresh of a display of
+  // this rate, as a driver that syncs every present would (0: off).
+  void SetVSync(bool on);
+  void SetIntegerScaling(bool on) { link_.IntegerScaling = on; }
+  void SetPresentRefresh(int hz) { presentHz_ = hz; }
   uint32_t Id() const;
 
  private:
   void PictureArea(int& x, int& y, int& w, int& h) const;
+  // The drawable in pixels: the reported window size, times the pixels per
+  // window unit that SDL gives (HiDPI).
+  void DrawableSize(int& width, int& height) const;
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
@@ -38,6 +53,12 @@ class SdlWindow : public Window {
   bool headless_ = false;
   bool presentRequest_ = true;
   int backWidth_ = 800, backHeight_ = 600;
+  // The window's size in window units: from the size events, or asked of the
+  // X server (at most five times a second).
+  mutable int reportedWidth_ = 800, reportedHeight_ = 600;
+  mutable uint64_t askedServerMs_ = 0;
+  int presentHz_ = 0;
+  PresentLink link_;
 };
 
 }  // namespace platform

@@ -30,6 +30,7 @@ void TTideTimer::SetEnabled(bool value) {
     // Each start measures the first interval and the first FPS window from now.
     lastTick_ = ReadClock();
     secondStart_ = lastTick_;
+    nextDue_ = lastTick_ + ticksPerMax_;
     frameCount_ = 0;
     frameRate_ = 0;
   }
@@ -125,7 +126,7 @@ void TTideTimer::Tick(bool& done) {
     // caps what the handler is told. While MinFPS is the slowest of the three
     // rates this is the same either way; otherwise a clamped interval could
     // fall short of one target frame and the timer would never fire again.
-    const bool tooSoon = maxFPS_ != 0 && interval < ticksPerMax_;
+    const bool tooSoon = KeepsBeat() ? now_ < nextDue_ : maxFPS_ != 0 && interval < ticksPerMax_;
     if (!tooSoon) {
       if (targetFPS_ <= 0) {
         FireTimer(measured, counterFrequency_);
@@ -147,6 +148,11 @@ void TTideTimer::FireTimer(int64_t interval, int64_t ticksPerUnit) {
   if (OnTimer) OnTimer(*this);
   lastTick_ = now_;
   ++frameCount_;
+  if (KeepsBeat()) {
+    // The next tick is one beat after this one was due, but never more than
+    // CatchUp beats in the past: older time is dropped.
+    nextDue_ = std::max(nextDue_ + ticksPerMax_, now_ - int64_t(catchUp_ - 1) * ticksPerMax_);
+  }
 }
 
 void TTideTimer::Idle(bool& done) {
@@ -172,8 +178,13 @@ double TTideTimer::SecondsUntilDue() const {
     if (maxFPS_ != 0) needed = ticksPerMax_;
     if (targetFPS_ > 0) needed = std::max<int64_t>(needed, ticksPerTarget_);
     const int64_t waited = PeekClock() - lastTick_;
-    due = waited >= needed ? 0.0
-                           : static_cast<double>(needed - waited) / static_cast<double>(counterFrequency_);
+    if (KeepsBeat()) {
+      const int64_t left = nextDue_ - PeekClock();
+      due = left <= 0 ? 0.0 : static_cast<double>(left) / static_cast<double>(counterFrequency_);
+    } else {
+      due = waited >= needed ? 0.0
+                             : static_cast<double>(needed - waited) / static_cast<double>(counterFrequency_);
+    }
   }
   // The chained handler runs on every pass too: wake for whichever is due first.
   if (chainedIdle_ != nullptr && chainedIdle_ != this) {

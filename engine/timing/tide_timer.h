@@ -43,6 +43,16 @@ class TTideTimer : public platform::IdleHandler {
   void SetFPSWarningFrames(int32_t value);
   void SetLossyMode(bool value);
 
+  // Keeping the beat (normal mode, MaxFPS limit, no TargetFPS). 0, the
+  // default: every tick measures from the one before, so time lost to a late
+  // wake-up or a slow frame is dropped. N > 0: ticks fall due on a fixed
+  // cadence of 1/MaxFPS s, and a tick that came late lets the next one come
+  // sooner, up to N ticks behind; time beyond that is still dropped, so a long
+  // stall is not caught up. The rate then holds at MaxFPS even when each
+  // frame's present takes longer than one tick.
+  int32_t CatchUp() const { return catchUp_; }
+  void SetCatchUp(int32_t ticks) { catchUp_ = ticks < 0 ? 0 : ticks; }
+
   // Results of the last tick.
   int32_t FrameRate() const { return frameRate_; }
   float Delta() const { return delta_; }
@@ -69,6 +79,7 @@ class TTideTimer : public platform::IdleHandler {
   int64_t ReadClock();
   int64_t PeekClock() const;
   int64_t Unwrapped(uint32_t milliseconds) const;
+  bool KeepsBeat() const { return catchUp_ > 0 && !lossyMode_ && maxFPS_ > 0 && targetFPS_ <= 0; }
   int32_t TicksPer(int32_t fps) const;
 
   platform::AppLoop& loop_;
@@ -81,6 +92,8 @@ class TTideTimer : public platform::IdleHandler {
   int32_t maxFPS_ = 0;
   int32_t fpsWarningFrames_ = 0;
   bool lossyMode_ = false;
+  int32_t catchUp_ = 0;
+  int64_t nextDue_ = 0;  // counter reading at which the next tick falls due (CatchUp > 0)
 
   int32_t frameRate_ = 0;
   float delta_ = 0.0f;

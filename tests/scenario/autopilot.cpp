@@ -33,7 +33,7 @@ void Autopilot::Press(int64_t tick, const std::string& key, std::vector<std::str
 }
 
 void Autopilot::ReleaseAll(int64_t tick, std::vector<std::string>& out) {
-  for (const std::string key : std::set<std::string>(held_)) Hold(tick, key, false, out);
+  for (const std::string& key : std::set<std::string>(held_)) Hold(tick, key, false, out);
 }
 
 std::vector<std::string> Autopilot::Decide(int64_t tick) {

@@ -2,17 +2,20 @@
 //
 //   artgen --archive Data/data.oil [--sheet contact_sheet.png]
 //          [--table pictures.json] [--scenes DIR] [--show NAME:FILE.png ...]
+//          [--icons DIR]   (DIR/SIZExSIZE/apps/qorvane.png in the usual sizes)
 #include <cairo.h>
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/graphics/archive_writer.h"
 #include "engine/platform/files.h"
 #include "tools/artgen/contact_sheet.h"
+#include "tools/artgen/icon.h"
 #include "tools/artgen/picture.h"
 #include "tools/artgen/picture_table.h"
 #include "tools/artgen/png_encode.h"
@@ -43,7 +46,7 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 int Usage() {
   std::fprintf(stderr,
                "usage: artgen --archive FILE [--sheet FILE.png] [--table FILE.json] "
-               "[--scenes DIR] [--show NAME:FILE.png]\n");
+               "[--scenes DIR] [--show NAME:FILE.png] [--icons DIR]\n");
   return 2;
 }
 
@@ -63,7 +66,7 @@ int main(int argc, char** argv) {
 }
 
 int Generate(int argc, char** argv) {
-  std::string archivePath, sheetPath, tablePath, scenesDir;
+  std::string archivePath, sheetPath, tablePath, scenesDir, iconsDir;
   std::vector<std::string> shows;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
@@ -74,9 +77,10 @@ int Generate(int argc, char** argv) {
     else if (flag == "--table") tablePath = value;
     else if (flag == "--scenes") scenesDir = value;
     else if (flag == "--show") shows.push_back(value);
+    else if (flag == "--icons") iconsDir = value;
     else return Usage();
   }
-  if (archivePath.empty() && shows.empty() && scenesDir.empty()) return Usage();
+  if (archivePath.empty() && shows.empty() && scenesDir.empty() && iconsDir.empty()) return Usage();
 
   try {
     // Single pictures as plain PNG files, for a close look at one drawing.
@@ -89,6 +93,19 @@ int Generate(int argc, char** argv) {
         std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
         return 1;
       }
+    }
+    if (!iconsDir.empty()) {
+      for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const std::string dir = iconsDir + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        const std::string path = dir + "/qorvane.png";
+        if (ec || !WriteBytes(path, artgen::DrawIconPng(size))) {
+          std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
+          return 1;
+        }
+      }
+      if (archivePath.empty() && scenesDir.empty()) return 0;
     }
     if (archivePath.empty()) {
       for (const artgen::Scene& scene : artgen::DrawScenes())
