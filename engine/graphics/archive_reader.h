@@ -5,6 +5,7 @@
 // archive's own bytes do not pay for.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,20 @@ struct ArchivePicture {
   // The picture's class: "TBitmap", "TPNGObject", "TIcon", "TMetafile", or ""
   // when the archive named a class nobody knows (the picture is then empty).
   std::string ClassName;
+  // The decoded size of a bitmap or PNG picture; 0 x 0 for any other.
+  int32_t Width = 0, Height = 0;
+  // The decoded picture, unless the reader was given a picture handler.
   DecodedPicture Pixels;
+  // The bitmap or PNG file itself, when the reader was asked to keep it.
+  std::vector<uint8_t> FileBytes;
   // Icon and metafile data: known kinds of picture that cannot become textures.
   std::vector<uint8_t> ForeignData;
+  // The picture's number among all decodable pictures of the stream (the one
+  // the picture handler was given), or -1.
+  int64_t Number = -1;
 
-  bool Empty() const { return Pixels.Empty() && ForeignData.empty(); }
-  bool Decodable() const { return !Pixels.Empty(); }
+  bool Empty() const { return Width <= 0 && ForeignData.empty(); }
+  bool Decodable() const { return Width > 0; }
 };
 
 struct ArchiveItem {
@@ -48,7 +57,23 @@ struct ArchiveReadResult {
   size_t ErrorOffset = 0;   // where in the file
 };
 
-ArchiveReadResult ReadArchive(const uint8_t* data, size_t size);
+struct ArchiveReadOptions {
+  // Takes each picture as soon as it is decoded, instead of Picture.Pixels.
+  // Pictures are decoded on two threads once the whole stream is read, so
+  // calls may come at the same time and in any order (never two for one
+  // picture); `number` is the picture's Number, `item` the item as the whole
+  // stream gives it. A picture that does not decode is damage, as always:
+  // the result then ends at that item, and pictures after it do not count.
+  std::function<void(int64_t number, const ArchiveItem& item, DecodedPicture& pixels)> OnPicture;
+  // Keep every bitmap and PNG file in Picture.FileBytes.
+  bool KeepFileBytes = false;
+};
+
+ArchiveReadResult ReadArchive(const uint8_t* data, size_t size, const ArchiveReadOptions& options = {});
+
+// Decodes a bitmap or PNG file by its picture class.
+bool DecodePicture(const std::string& className, const uint8_t* data, size_t size, DecodedPicture* out,
+                   std::string* error);
 
 // The picture data of a Picture.Data value: class name, then the class's data.
 bool ReadPictureData(const uint8_t* data, size_t size, ArchivePicture* out, std::string* error);
