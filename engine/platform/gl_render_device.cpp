@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -75,7 +76,7 @@ class GlRenderDevice : public RenderDevice {
       : window_(window), width_(width), height_(height) {}
 
   ~GlRenderDevice() override {
-    for (GLuint t : textures_) glDeleteTextures(1, &t);
+    for (const auto& [t, size] : textures_) glDeleteTextures(1, &t);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(program_);
@@ -213,12 +214,52 @@ class GlRenderDevice : public RenderDevice {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
     glBindTexture(GL_TEXTURE_2D, bound_);
     appliedFilterTexture_ = 0;
-    textures_.push_back(t);
+    textures_[t] = {width, height};
     return t;
   }
 
+  TextureHandle ReserveTexture(int width, int height) override {
+    // A name only: the texture takes memory when its texels come.
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    textures_[t] = {width, height};
+    return t;
+  }
+
+  void FillTexture(TextureHandle texture, int pictureWidth, int pictureHeight,
+                   const uint32_t* pixels) override {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return;
+    ExecutePending();  // recorded draws come first
+    Flush();
+    changed_ = true;
+    const int width = it->second.Width, height = it->second.Height;
+    pictureWidth = std::min(pictureWidth, width);
+    pictureHeight = std::min(pictureHeight, height);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    // The picture at the top-left, then transparent black right of it and below it.
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pictureWidth, pictureHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                    pixels);
+    const size_t right = size_t(width - pictureWidth) * pictureHeight;
+    const size_t below = size_t(width) * (height - pictureHeight);
+    if (right + below > 0) {
+      const std::vector<uint32_t> zeros(std::max(right, below), 0u);
+      if (right > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, pictureWidth, 0, width - pictureWidth, pictureHeight, GL_BGRA,
+                        GL_UNSIGNED_INT_8_8_8_8_REV, zeros.data());
+      if (below > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, pictureHeight, width, height - pictureHeight, GL_BGRA,
+                        GL_UNSIGNED_INT_8_8_8_8_REV, zeros.data());
+    }
+    glBindTexture(GL_TEXTURE_2D, bound_);
+    appliedFilterTexture_ = 0;
+  }
+
   void DestroyTexture(TextureHandle texture) override {
-    auto it = std::find(textures_.begin(), textures_.end(), texture);
+    auto it = textures_.find(texture);
     if (it == textures_.end()) return;
     ExecutePending();  // recorded draws may still use it
     Flush();
@@ -364,7 +405,10 @@ class GlRenderDevice : public RenderDevice {
   GLint texturedLocation_ = -1;
   size_t capacity_ = 0;
   std::vector<Vertex> batch_;
-  std::vector<GLuint> textures_;
+  struct TextureSize {
+    int Width = 0, Height = 0;
+  };
+  std::unordered_map<GLuint, TextureSize> textures_;
   TextureHandle bound_ = 0;
   TextureHandle appliedFilterTexture_ = 0;
   BlendFactor src_ = BlendFactor::SrcAlpha, dst_ = BlendFactor::InvSrcAlpha;
