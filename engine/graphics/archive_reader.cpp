@@ -416,11 +416,11 @@ std::vector<DecodeOutcome> DecodeAll(const std::vector<PendingPicture>& pictures
   });
   std::atomic<size_t> next{0};
   const auto work = [&] {
+    DecodedPicture pixels;  // one buffer per thread, reused picture after picture
     for (size_t k = next++; k < count; k = next++) {
       const size_t i = order[k];
       const PendingPicture& p = pictures[i];
       DecodeOutcome& o = outcomes[i];
-      DecodedPicture pixels;
       o.Ok = DecodePicture(p.ClassName, p.Bytes, p.Size, &pixels, &o.Why);
       if (!o.Ok) continue;
       o.Width = pixels.Width;

@@ -62,7 +62,7 @@ struct ArchiveReadOptions {
   // Pictures are decoded on two threads once the whole stream is read, so
   // calls may come at the same time and in any order (never two for one
   // picture); `number` is the picture's Number, `item` the item as the whole
-  // stream gives it. A picture that does not decode is damage, as always:
+  // stream gives it. The pixels' memory is reused for the next picture. A picture that does not decode is damage, as always:
   // the result then ends at that item, and pictures after it do not count.
   std::function<void(int64_t number, const ArchiveItem& item, DecodedPicture& pixels)> OnPicture;
   // Keep every bitmap and PNG file in Picture.FileBytes.

@@ -55,7 +55,6 @@ TImageListCollection::TLoadResult TImageListCollection::LoadFromStream(
   options.KeepFileBytes = true;
   options.OnPicture = [&](int64_t number, const oil::ArchiveItem& item, oil::DecodedPicture& pixels) {
     TSolidMask mask = TSolidMask::Of(pixels, TColorKey::Of(item.Transparent, item.TransparentColor));
-    pixels = {};
     const std::lock_guard<std::mutex> hold(masksLock);
     masks[number] = std::move(mask);
   };

@@ -45,7 +45,9 @@ void OnPngWarning(png_structp, png_const_charp) {}
 }  // namespace
 
 bool DecodePng(const uint8_t* data, size_t size, DecodedPicture* out, std::string* error) {
-  *out = DecodedPicture{};
+  // The picture's memory is kept for reuse (its contents are not).
+  out->Width = out->Height = 0;
+  out->Pixels.clear();
   if (size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0) {
     if (error) *error = "not a PNG file (bad signature)";
     return false;
@@ -63,8 +65,8 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedPicture* out, std::strin
     png_free(png, rows);
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (error) *error = reader.Error;
-    out->Pixels.clear();
     out->Width = out->Height = 0;
+    out->Pixels.clear();
     return false;
   }
   png_set_read_fn(png, &reader, ReadFromMemory);
