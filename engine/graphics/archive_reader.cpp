@@ -521,8 +521,11 @@ ArchiveReadResult ReadArchive(const uint8_t* data, size_t size, const ArchiveRea
     picture.Width = o.Width;
     picture.Height = o.Height;
     picture.Pixels = std::move(o.Pixels);
-    if (options.KeepFileBytes)
-      picture.FileBytes.assign(pictures[n].Bytes, pictures[n].Bytes + pictures[n].Size);
+    const std::vector<uint8_t>* archive = options.Archive.get();
+    if (archive && pictures[n].Bytes >= archive->data() &&
+        pictures[n].Bytes + pictures[n].Size <= archive->data() + archive->size()) {
+      picture.File = {options.Archive, size_t(pictures[n].Bytes - archive->data()), pictures[n].Size};
+    }
   }
   return result;
 }

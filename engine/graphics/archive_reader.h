@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@ inline constexpr const char* kStreamErrorText =
 inline constexpr const char* kStreamErrorCaption = "Error!";
 inline constexpr const char* kFileErrorText = "Cannot be loaded - file error or file crypted!";
 
+// A bitmap or PNG file where it lies in the archive's bytes, which it keeps.
+struct PictureFile {
+  std::shared_ptr<const std::vector<uint8_t>> Archive;
+  size_t Offset = 0, Size = 0;
+
+  bool Empty() const { return Archive == nullptr || Size == 0; }
+  const uint8_t* Data() const { return Archive ? Archive->data() + Offset : nullptr; }
+};
+
 // The picture of an item as the archive holds it.
 struct ArchivePicture {
   // The picture's class: "TBitmap", "TPNGObject", "TIcon", "TMetafile", or ""
@@ -27,8 +37,9 @@ struct ArchivePicture {
   int32_t Width = 0, Height = 0;
   // The decoded picture, unless the reader was given a picture handler.
   DecodedPicture Pixels;
-  // The bitmap or PNG file itself, when the reader was asked to keep it.
-  std::vector<uint8_t> FileBytes;
+  // The bitmap or PNG file itself, when the reader was given the archive's
+  // bytes to share.
+  PictureFile File;
   // Icon and metafile data: known kinds of picture that cannot become textures.
   std::vector<uint8_t> ForeignData;
   // The picture's number among all decodable pictures of the stream (the one
@@ -65,8 +76,9 @@ struct ArchiveReadOptions {
   // stream gives it. The pixels' memory is reused for the next picture. A picture that does not decode is damage, as always:
   // the result then ends at that item, and pictures after it do not count.
   std::function<void(int64_t number, const ArchiveItem& item, DecodedPicture& pixels)> OnPicture;
-  // Keep every bitmap and PNG file in Picture.FileBytes.
-  bool KeepFileBytes = false;
+  // The bytes being read, when the pictures are to keep their files
+  // (Picture.File): they then share these bytes.
+  std::shared_ptr<const std::vector<uint8_t>> Archive;
 };
 
 ArchiveReadResult ReadArchive(const uint8_t* data, size_t size, const ArchiveReadOptions& options = {});

@@ -40,25 +40,30 @@ TImageListCollection::TLoadResult TImageListCollection::LoadFromFile(const std::
     platform::ShowMessageBox("Qorvane", oil::kFileErrorText);
     return TLoadResult::FileError;
   }
-  return LoadFromStream(*bytes);
+  return LoadFromStream(std::move(*bytes));
 }
 
 TImageListCollection::TLoadResult TImageListCollection::LoadFromStream(
     const std::vector<uint8_t>& bytes) {
+  return LoadFromStream(std::vector<uint8_t>(bytes));
+}
+
+TImageListCollection::TLoadResult TImageListCollection::LoadFromStream(std::vector<uint8_t>&& bytes) {
   Clear();
+  const auto archive = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
   // Every picture is decoded once here, which also checks it; of its pixels
   // only the solid texels stay. The file itself is kept: it is decoded again
   // when its texture is first drawn.
   std::mutex masksLock;
   std::map<int64_t, TSolidMask> masks;
   oil::ArchiveReadOptions options;
-  options.KeepFileBytes = true;
+  options.Archive = archive;
   options.OnPicture = [&](int64_t number, const oil::ArchiveItem& item, oil::DecodedPicture& pixels) {
     TSolidMask mask = TSolidMask::Of(pixels, TColorKey::Of(item.Transparent, item.TransparentColor));
     const std::lock_guard<std::mutex> hold(masksLock);
     masks[number] = std::move(mask);
   };
-  oil::ArchiveReadResult read = oil::ReadArchive(bytes.data(), bytes.size(), options);
+  oil::ArchiveReadResult read = oil::ReadArchive(archive->data(), archive->size(), options);
   for (oil::ArchiveItem& item : read.Items) {
     TSolidMask mask;
     if (auto it = masks.find(item.Picture.Number); it != masks.end()) mask = std::move(it->second);

@@ -35,7 +35,7 @@ TColorKey TImageListItem::CurrentKey() const { return TColorKey::Of(Transparent,
 void TImageListItem::AssignFromArchive(oil::ArchiveItem item, TSolidMask solid) {
   Name = item.Name;
   PictureClass = item.Picture.ClassName;
-  pictureFile_ = std::move(item.Picture.FileBytes);
+  pictureFile_ = std::move(item.Picture.File);
   pixels_ = std::move(item.Picture.Pixels);
   pictureWidth_ = item.Picture.Width;
   pictureHeight_ = item.Picture.Height;
@@ -68,7 +68,7 @@ void TImageListItem::AssignFrom(const TImageListItem& source) {
 }
 
 void TImageListItem::SetPicture(oil::DecodedPicture picture) {
-  pictureFile_.clear();
+  pictureFile_ = {};
   ForeignPicture.clear();
   pixels_ = std::move(picture);
   pictureWidth_ = pixels_.Empty() ? 0 : pixels_.Width;
@@ -79,7 +79,7 @@ void TImageListItem::SetPicture(oil::DecodedPicture picture) {
 
 void TImageListItem::DropPicture() {
   PictureClass.clear();
-  pictureFile_.clear();
+  pictureFile_ = {};
   pixels_ = {};
   pictureWidth_ = pictureHeight_ = 0;
   ForeignPicture.clear();
@@ -114,7 +114,7 @@ bool TImageListItem::LoadPictureFromFile(const std::string& path) {
   // Read again at every texture creation and dropped after it: held as pixels
   // for that while. Its solid texels are the texture's, made with it.
   PictureClass = className;
-  pictureFile_.clear();
+  pictureFile_ = {};
   ForeignPicture.clear();
   pixels_ = std::move(decoded);
   pictureWidth_ = pixels_.Width;
@@ -128,8 +128,8 @@ bool TImageListItem::DecodePictureNow(oil::DecodedPicture* out) const {
     return true;
   }
   std::string error;
-  return !pictureFile_.empty() &&
-         oil::DecodePicture(PictureClass, pictureFile_.data(), pictureFile_.size(), out, &error) &&
+  return !pictureFile_.Empty() &&
+         oil::DecodePicture(PictureClass, pictureFile_.Data(), pictureFile_.Size, out, &error) &&
          out->Width == pictureWidth_ && out->Height == pictureHeight_;
 }
 
@@ -191,7 +191,7 @@ bool TImageListItem::MakeTexture(bool pictureStays) {
   texelsPending_ = true;
   // A picture kept as a file that stays waits for its first draw; any other
   // has its texels written now.
-  if ((!pictureStays || pictureFile_.empty()) && !WriteTexels()) {
+  if ((!pictureStays || pictureFile_.Empty()) && !WriteTexels()) {
     Device->DestroyTexture(handle);
     Texture = platform::kNoTexture;
     textureDevice_ = nullptr;

@@ -101,7 +101,7 @@ class TImageListItem {
   void DropPicture();
 
   TImageListCollection* collection_ = nullptr;
-  std::vector<uint8_t> pictureFile_;   // the picture's file (bitmap or PNG), or empty
+  oil::PictureFile pictureFile_;      // the picture's file (bitmap or PNG) in the archive, or empty
   oil::DecodedPicture pixels_;         // a picture held in memory, or empty
   int32_t pictureWidth_ = 0, pictureHeight_ = 0;
   TSolidMask solid_;
