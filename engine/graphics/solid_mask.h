@@ -2,6 +2,7 @@
 // Which texels of a picture are solid: those the texture keeps non-zero once
 // the colour key has cleared its colour. The pixel-exact collision test reads
 // nothing else of a picture, so this is all that stays on the CPU.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -29,17 +30,27 @@ struct TColorKey {
 
 struct TSolidMask {
   int32_t Width = 0, Height = 0;
-  std::vector<uint8_t> Solid;  // row-major, top row first; 1 solid, 0 empty
+  // One bit per texel, row-major, top row first: texel i is bit i % 64 of
+  // word i / 64; 1 solid, 0 empty.
+  std::vector<uint64_t> Bits;
 
   bool Empty() const { return Width <= 0 || Height <= 0; }
+  bool Solid(int32_t x, int32_t y) const { return SolidAt(Bits.data(), int64_t(y) * Width + x); }
+  static bool SolidAt(const uint64_t* bits, int64_t i) { return (bits[i >> 6] >> (i & 63)) & 1; }
 
   static TSolidMask Of(const oil::DecodedPicture& picture, const TColorKey& key) {
     TSolidMask mask;
     if (picture.Empty()) return mask;
     mask.Width = picture.Width;
     mask.Height = picture.Height;
-    mask.Solid.resize(picture.Pixels.size());
-    for (size_t i = 0; i < picture.Pixels.size(); ++i) mask.Solid[i] = key.Apply(picture.Pixels[i]) != 0;
+    const size_t count = picture.Pixels.size();
+    mask.Bits.resize((count + 63) / 64);
+    for (size_t word = 0; word < mask.Bits.size(); ++word) {
+      const size_t first = word * 64, last = std::min(count, first + 64);
+      uint64_t bits = 0;
+      for (size_t i = first; i < last; ++i) bits |= uint64_t(key.Apply(picture.Pixels[i]) != 0) << (i - first);
+      mask.Bits[word] = bits;
+    }
     return mask;
   }
 };

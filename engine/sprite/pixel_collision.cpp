@@ -12,7 +12,7 @@ TTexelView TexelsOf(const TSprite& sprite) {
   if (sprite.Image == nullptr) return view;
   const TSolidMask& mask = sprite.Image->CollisionMask();
   if (mask.Empty()) return view;
-  view.Solid = mask.Solid.data();
+  view.Solid = mask.Bits.data();
   view.Width = mask.Width;
   view.Height = mask.Height;
   return view;
@@ -85,7 +85,7 @@ bool ScanTexels(const TTexelView& a, const TTexelWalk& walkA, const TTexelView& 
     int64_t texelA = rowA * a.Width + columnA;
     int64_t texelB = rowB * b.Width + columnB;
     for (int64_t i = 0; i < width; ++i) {
-      if (a.Solid[texelA] & b.Solid[texelB]) {
+      if (TSolidMask::SolidAt(a.Solid, texelA) && TSolidMask::SolidAt(b.Solid, texelB)) {
         *column = static_cast<int32_t>(firstColumn + i);
         *row = static_cast<int32_t>(k);
         return true;

@@ -22,6 +22,14 @@ using platform::BlendFactor;
 
 namespace {
 
+// The texels of a mask, row by row: 1 solid, 0 empty.
+std::vector<int> SolidTexels(const TSolidMask& mask) {
+  std::vector<int> texels;
+  for (int32_t y = 0; y < mask.Height; ++y)
+    for (int32_t x = 0; x < mask.Width; ++x) texels.push_back(mask.Solid(x, y) ? 1 : 0);
+  return texels;
+}
+
 class ImageListTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -151,8 +159,8 @@ TEST_F(ImageListTest, ColourKeyClearsExactlyThatColourOnlyWhenTransparent) {
   const TSolidMask& solid = Item("keyed")->CollisionMask();
   ASSERT_EQ(solid.Width, 3);
   ASSERT_EQ(solid.Height, 1);
-  EXPECT_EQ(solid.Solid, (std::vector<uint8_t>{0, 1, 0}));
-  EXPECT_EQ(Item("kept")->CollisionMask().Solid, (std::vector<uint8_t>{1, 1, 1}));
+  EXPECT_EQ(SolidTexels(solid), (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(SolidTexels(Item("kept")->CollisionMask()), (std::vector<int>{1, 1, 1}));
 
   // The texture is texture-sized, its padding transparent black; its texels
   // are written when it is first drawn, and only then.
@@ -177,13 +185,13 @@ TEST_F(ImageListTest, AKeySetBeforeTheTexturesAreMadeIsTheKeyOfTextureAndCollisi
   ASSERT_EQ(list.ImageList().LoadFromStream(oil::EncodeArchive({PngItem("late", picture, 2, 1)})),
             TImageListCollection::TLoadResult::Loaded);
   TImageListItem* late = Item("late");
-  EXPECT_EQ(late->CollisionMask().Solid, (std::vector<uint8_t>{1, 1}));
+  EXPECT_EQ(SolidTexels(late->CollisionMask()), (std::vector<int>{1, 1}));
   late->Transparent = true;
   late->TransparentColor = 0x00FF00;  // clLime, 0x00BBGGRR
   screen.Init();
   device = window.LastDevice;
   screen.BeginScene();
-  EXPECT_EQ(late->CollisionMask().Solid, (std::vector<uint8_t>{1, 0}));
+  EXPECT_EQ(SolidTexels(late->CollisionMask()), (std::vector<int>{1, 0}));
   late->TransparentColor = 0xFF0000;  // changed after the texture was made: no effect
   late->Draw(0, 0, 0);
   EXPECT_EQ(device->Textures.at(late->Texture).Pixels, (std::vector<uint32_t>{0xFF0000FF, 0, 0, 0}));
@@ -310,7 +318,7 @@ TEST(ImageListLoading, ADamagedPictureAmongManyEndsTheLoadAtItsItem) {
     SCOPED_TRACE(i);
     const oil::DecodedPicture picture = MakePicture(160, 160, true, i + 1);
     EXPECT_EQ(good.Items(i)->PictureWidth(), 160);
-    EXPECT_EQ(good.Items(i)->CollisionMask().Solid, TSolidMask::Of(picture, TColorKey{}).Solid);
+    EXPECT_EQ(good.Items(i)->CollisionMask().Bits, TSolidMask::Of(picture, TColorKey{}).Bits);
   }
 
   // A PNG whose image data ends early: replace its IDAT chunk by a shorter
@@ -331,7 +339,7 @@ TEST(ImageListLoading, ADamagedPictureAmongManyEndsTheLoadAtItsItem) {
   TImageListCollection cut;
   EXPECT_EQ(cut.LoadFromStream(oil::EncodeArchive(items)), TImageListCollection::TLoadResult::StreamError);
   ASSERT_EQ(cut.Count(), 4);
-  EXPECT_EQ(cut.Items(2)->CollisionMask().Solid, good.Items(2)->CollisionMask().Solid);
+  EXPECT_EQ(cut.Items(2)->CollisionMask().Bits, good.Items(2)->CollisionMask().Bits);
   EXPECT_EQ(cut.Items(3)->Name, "p3");
   EXPECT_EQ(cut.Items(3)->TileWidth, 1);
   EXPECT_TRUE(cut.Items(3)->PictureEmpty());
