@@ -147,7 +147,7 @@ void TImageListItem::CreateTexture() {
     if (TileHeight < 1) TileHeight = pictureHeight_;
     if (TileWidth < 1) TileWidth = pictureWidth_;
     // A texture made on an earlier device is gone with that device.
-    if (Texture != platform::kNoTexture && textureDevice_ != Device) {
+    if (Texture != platform::kNoTexture && !TextureOnDeviceOf(screen)) {
       Texture = platform::kNoTexture;
       texelsPending_ = false;
     }
@@ -185,6 +185,8 @@ bool TImageListItem::MakeTexture(bool pictureStays) {
   if (handle == platform::kNoTexture) return false;
   Texture = handle;
   textureDevice_ = Device;
+  TTideImageList* list = collection_ ? collection_->Owner() : nullptr;
+  textureDeviceSerial_ = list && list->TideScreen() ? list->TideScreen()->DeviceSerial() : 0;
   textureKey_ = key;
   TextureWidth = width;
   TextureHeight = height;
@@ -216,10 +218,14 @@ platform::TextureHandle TImageListItem::TextureToDraw() {
     // archive was read, so this fails only when memory runs out.
     TTideImageList* list = collection_ ? collection_->Owner() : nullptr;
     TTideScreen* screen = list ? list->TideScreen() : nullptr;
-    if (!screen || screen->Device() != textureDevice_) return Texture;
+    if (!TextureOnDeviceOf(screen)) return Texture;
     if (!WriteTexels() && collection_) collection_->Fatal("Error", "Error creating texture " + Name);
   }
   return Texture;
+}
+
+bool TImageListItem::TextureOnDeviceOf(const TTideScreen* screen) const {
+  return screen && screen->Device() == textureDevice_ && screen->DeviceSerial() == textureDeviceSerial_;
 }
 
 void TImageListItem::ReleaseTexture(bool freeTexture) {
@@ -227,7 +233,7 @@ void TImageListItem::ReleaseTexture(bool freeTexture) {
     // Only a device that still holds the texture is asked to free it.
     TTideImageList* list = collection_ ? collection_->Owner() : nullptr;
     TTideScreen* screen = list ? list->TideScreen() : nullptr;
-    if (screen && screen->Device() == textureDevice_) textureDevice_->DestroyTexture(Texture);
+    if (TextureOnDeviceOf(screen)) textureDevice_->DestroyTexture(Texture);
     Texture = platform::kNoTexture;
     textureDevice_ = nullptr;
     texelsPending_ = false;

@@ -12,6 +12,7 @@
 #include "engine/platform/render_device.h"
 
 class TImageListCollection;
+class TTideScreen;
 class TTideRenderer;
 
 class TImageListItem {
@@ -108,5 +109,9 @@ class TImageListItem {
   TColorKey solidKey_;                 // the key solid_ was made with
   TColorKey textureKey_;               // the key the texture is made with
   bool texelsPending_ = false;         // the texture exists, its texels are not written yet
+  // Whether the texture lives on the screen's device of now.
+  bool TextureOnDeviceOf(const TTideScreen* screen) const;
+
   platform::RenderDevice* textureDevice_ = nullptr;  // the device the texture lives on
+  uint64_t textureDeviceSerial_ = 0;                 // and that device's serial
 };

@@ -260,6 +260,31 @@ TEST_F(ImageListTest, FilepathPictureIsReadEachTimeAndDroppedAfterwards) {
   std::filesystem::remove_all(dir);
 }
 
+// The texels of an archive picture come from its file whenever a texture
+// needs them: after a reset the kept texture waits for them still, and a new
+// device gets them again at its first draw.
+TEST_F(ImageListTest, TexelsComeFromThePictureFileOnEveryDevice) {
+  const oil::DecodedPicture picture = MakePicture(3, 2, true, 7);
+  Load({PngItem("ship", picture, 3, 2)});
+  TImageListItem* ship = Item("ship");
+  const std::vector<uint32_t> expected = {picture.Pixels[0], picture.Pixels[1], picture.Pixels[2], 0,
+                                          picture.Pixels[3], picture.Pixels[4], picture.Pixels[5], 0};
+  screen.Reset();
+  EXPECT_TRUE(ship->TexelsPending());
+  ship->Draw(0, 0, 0);
+  EXPECT_EQ(device->Textures.at(ship->Texture).Pixels, expected);
+  EXPECT_EQ(device->TextureFills, 1);
+
+  screen.UnInit();
+  screen.Init();
+  RecordingDevice* second = window.LastDevice;  // perhaps where the first one was
+  screen.BeginScene();
+  EXPECT_TRUE(ship->TexelsPending());
+  ship->Draw(0, 0, 0);
+  EXPECT_EQ(second->Textures.at(ship->Texture).Pixels, expected);
+  EXPECT_EQ(second->Quads.back().Texture, ship->Texture);
+}
+
 TEST_F(ImageListTest, ReleasingFreesTexturesOnlyWhenAsked) {
   Load({PngItem("a", MakePicture(2, 2), 1, 1)});
   list.ReleaseTextures(false);
