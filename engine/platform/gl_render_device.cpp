@@ -396,8 +396,12 @@ class GlRenderDevice : public RenderDevice {
       glUniform1i(texturedLocation_, textured);
       textured_ = textured;
     }
-    const size_t offset = size_t(first - bufferBase_) * 6 * sizeof(uint32_t);
-    glDrawElements(GL_TRIANGLES, GLsizei(count) * 6, GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
+    // The run's vertices, given as a range so that the driver need not
+    // look through the indices for it.
+    const uint32_t quad = first - bufferBase_;
+    const size_t offset = size_t(quad) * 6 * sizeof(uint32_t);
+    glDrawRangeElements(GL_TRIANGLES, quad * 4, (quad + count) * 4 - 1, GLsizei(count) * 6, GL_UNSIGNED_INT,
+                        reinterpret_cast<const void*>(offset));
   }
 
   void ExecClear(uint32_t argb) {
