@@ -251,17 +251,8 @@ class GlRenderDevice : public RenderDevice {
     // The picture at the top-left, then transparent black right of it and below it.
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pictureWidth, pictureHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                     pixels);
-    const size_t right = size_t(width - pictureWidth) * pictureHeight;
-    const size_t below = size_t(width) * (height - pictureHeight);
-    if (right + below > 0) {
-      const std::vector<uint32_t> zeros(std::max(right, below), 0u);
-      if (right > 0)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, pictureWidth, 0, width - pictureWidth, pictureHeight, GL_BGRA,
-                        GL_UNSIGNED_INT_8_8_8_8_REV, zeros.data());
-      if (below > 0)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, pictureHeight, width, height - pictureHeight, GL_BGRA,
-                        GL_UNSIGNED_INT_8_8_8_8_REV, zeros.data());
-    }
+    ZeroTexels(pictureWidth, 0, width - pictureWidth, pictureHeight);
+    ZeroTexels(0, pictureHeight, width, height - pictureHeight);
     glBindTexture(GL_TEXTURE_2D, bound_);
   }
 
@@ -432,6 +423,18 @@ class GlRenderDevice : public RenderDevice {
     glBindTexture(GL_TEXTURE_2D, texture);
   }
 
+  // Clears a rectangle of the bound texture to transparent black, a band of
+  // rows at a time from one small buffer of zeros.
+  void ZeroTexels(int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    constexpr size_t kZeroTexels = 16384;
+    const int rows = std::min(h, std::max(1, int(kZeroTexels / size_t(w))));
+    if (zeros_.size() < size_t(w) * rows) zeros_.assign(size_t(w) * rows, 0u);
+    for (int row = 0; row < h; row += rows)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + row, w, std::min(rows, h - row), GL_BGRA,
+                      GL_UNSIGNED_INT_8_8_8_8_REV, zeros_.data());
+  }
+
   // Scales the whole back buffer into the window, keeping its shape.
   void Show(int dw, int dh) {
     const double scale = std::min(double(dw) / width_, double(dh) / height_);
@@ -484,6 +487,7 @@ class GlRenderDevice : public RenderDevice {
     int Width = 0, Height = 0;
   };
   std::unordered_map<GLuint, TextureSize> textures_;
+  std::vector<uint32_t> zeros_;  // transparent black for texture padding
   // The state as the executed commands left it.
   TextureHandle bound_ = 0;
   BlendFactor src_ = BlendFactor::SrcAlpha, dst_ = BlendFactor::InvSrcAlpha;

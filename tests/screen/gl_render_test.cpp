@@ -190,6 +190,31 @@ TEST_F(GlRender, TexelsWrittenLaterArePaddedWithTransparentBlack) {
   device->DestroyTexture(late);
 }
 
+// Padding larger than one band of zeros: a 100 x 50 picture in a texture of
+// 256 x 128 that was all white before.
+TEST_F(GlRender, LargePaddingIsClearedToTheEdges) {
+  platform::RenderDevice* device = screen.Device();
+  const platform::TextureHandle wide = device->ReserveTexture(256, 128);
+  const std::vector<uint32_t> white(256 * 128, 0xFFFFFFFF);
+  device->FillTexture(wide, 256, 128, white.data());
+  const std::vector<uint32_t> red(100 * 50, 0xFFFF0000);
+  device->FillTexture(wide, 100, 50, red.data());
+  renderer.SetCorners(199.5f, 199.5f, 455.5f, 199.5f, 455.5f, 327.5f, 199.5f, 327.5f);  // one pixel a texel
+  renderer.SetTextureCoords(0, 0, 1, 0, 1, 1, 0, 1);
+  renderer.SetColors(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
+  renderer.SetTexture(wide);
+  renderer.Render();
+  Finish();
+  EXPECT_EQ(Pixel(200, 200), kRed);
+  EXPECT_EQ(Pixel(299, 249), kRed);
+  EXPECT_EQ(Pixel(300, 200), 0u);
+  EXPECT_EQ(Pixel(455, 249), 0u);
+  EXPECT_EQ(Pixel(200, 250), 0u);
+  EXPECT_EQ(Pixel(455, 327), 0u);
+  EXPECT_EQ(Pixel(250, 320), 0u);
+  device->DestroyTexture(wide);
+}
+
 // Quads are drawn in the order given whatever the texture and blend changes
 // between them, a change and its undoing included, and however many there are.
 TEST_F(GlRender, QuadsKeepTheirOrderAcrossStateChangesAndLargeFrames) {
