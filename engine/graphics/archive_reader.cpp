@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <system_error>
@@ -60,7 +61,9 @@ std::string Utf16ToUtf8(const uint8_t* p, size_t count) {
 
 // A picture found in the stream, to be decoded once the stream is read.
 struct PendingPicture {
-  size_t Item = 0;  // index into the items
+  static constexpr size_t kNoItem = SIZE_MAX;
+  size_t Item = 0;       // index into the items; kNoItem once a later list replaced them
+  std::string ItemName;  // the item's name when the picture was read
   const uint8_t* Bytes = nullptr;
   size_t Size = 0;
   std::string ClassName;
@@ -218,7 +221,12 @@ class StreamReader {
   bool ReadCollection() {
     uint8_t next = 0;
     if (!in_.Peek(&next)) return Truncated();
-    if (next != 0) result_->Items.clear();  // a collection with items replaces the old ones
+    if (next != 0) {
+      // A collection with items replaces the old ones; their pictures are
+      // still checked, but belong to no item.
+      result_->Items.clear();
+      for (PendingPicture& p : pictures_) p.Item = PendingPicture::kNoItem;
+    }
     for (;;) {
       if (!in_.U8(&next)) return Truncated();
       if (next == 0) return true;
@@ -272,7 +280,8 @@ class StreamReader {
         return Fail(stop_.Reason);
       }
       item->Picture.Number = number;
-      pictures_.push_back({result_->Items.size() - 1, file->first, file->second, item->Picture.ClassName,
+      pictures_.push_back({result_->Items.size() - 1, item->Name, file->first, file->second,
+                           item->Picture.ClassName,
                            item->Picture.ClassName == kPngClass ? PngPixelsClaimed(file->first, file->second) : 0});
       return true;
     }
@@ -425,6 +434,7 @@ std::vector<DecodeOutcome> DecodeAll(const std::vector<PendingPicture>& pictures
       if (!o.Ok) continue;
       o.Width = pixels.Width;
       o.Height = pixels.Height;
+      if (p.Item == PendingPicture::kNoItem) continue;  // checked, and nothing more
       if (options.OnPicture)
         options.OnPicture(static_cast<int64_t>(i), items[p.Item], pixels);
       else
@@ -497,7 +507,7 @@ ArchiveReadResult ReadArchive(const uint8_t* data, size_t size, const ArchiveRea
   for (size_t i = 0; i < count && stop.Picture < 0; ++i) {
     const DecodeOutcome& o = outcomes[i];
     if (!o.Ok) {
-      stop = {int64_t(i), "bad picture data of \"" + result.Items[pictures[i].Item].Name + "\": " + o.Why};
+      stop = {int64_t(i), "bad picture data of \"" + pictures[i].ItemName + "\": " + o.Why};
       break;
     }
     decodedPixels += size_t(o.Width) * size_t(o.Height);

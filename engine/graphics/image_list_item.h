@@ -100,18 +100,17 @@ class TImageListItem {
   bool DecodePictureNow(oil::DecodedPicture* out) const;
   bool WriteTexels();
   void DropPicture();
+  // Whether the texture lives on the screen's device of now.
+  bool TextureOnDeviceOf(const TTideScreen* screen) const;
 
   TImageListCollection* collection_ = nullptr;
-  oil::PictureFile pictureFile_;      // the picture's file (bitmap or PNG) in the archive, or empty
+  oil::PictureFile pictureFile_;       // the picture's file (bitmap or PNG) in the archive, or empty
   oil::DecodedPicture pixels_;         // a picture held in memory, or empty
   int32_t pictureWidth_ = 0, pictureHeight_ = 0;
   TSolidMask solid_;
   TColorKey solidKey_;                 // the key solid_ was made with
   TColorKey textureKey_;               // the key the texture is made with
   bool texelsPending_ = false;         // the texture exists, its texels are not written yet
-  // Whether the texture lives on the screen's device of now.
-  bool TextureOnDeviceOf(const TTideScreen* screen) const;
-
   platform::RenderDevice* textureDevice_ = nullptr;  // the device the texture lives on
   uint64_t textureDeviceSerial_ = 0;                 // and that device's serial
 };
