@@ -35,7 +35,7 @@ void TImageListCollection::Fatal(const std::string& caption, const std::string& 
 }
 
 TImageListCollection::TLoadResult TImageListCollection::LoadFromFile(const std::string& fileName) {
-  const std::optional<std::vector<uint8_t>> bytes = platform::ReadWholeFile(fileName);
+  std::optional<std::vector<uint8_t>> bytes = platform::ReadWholeFile(fileName);
   if (!bytes) {
     platform::ShowMessageBox("Qorvane", oil::kFileErrorText);
     return TLoadResult::FileError;
