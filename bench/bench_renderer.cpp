@@ -100,6 +100,7 @@ class GlState {
     glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture_);
     glActiveTexture(GL_TEXTURE0);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture_);
+    glGetIntegerv(GL_SAMPLER_BINDING, &sampler_);
     blend_ = glIsEnabled(GL_BLEND);
     scissor_ = glIsEnabled(GL_SCISSOR_TEST);
     glGetIntegerv(GL_BLEND_SRC_RGB, &srcRgb_);
@@ -124,6 +125,7 @@ class GlState {
     glBindBuffer(GL_ARRAY_BUFFER, arrayBuffer_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindSampler(0, sampler_);
     glActiveTexture(activeTexture_);
     blend_ ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
     scissor_ ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
@@ -140,7 +142,7 @@ class GlState {
   }
 
  private:
-  GLint program_ = 0, vao_ = 0, arrayBuffer_ = 0, activeTexture_ = GL_TEXTURE0, texture_ = 0;
+  GLint program_ = 0, vao_ = 0, arrayBuffer_ = 0, activeTexture_ = GL_TEXTURE0, texture_ = 0, sampler_ = 0;
   GLboolean blend_ = GL_FALSE, scissor_ = GL_FALSE;
   GLint srcRgb_ = GL_ONE, dstRgb_ = GL_ZERO, srcAlpha_ = GL_ONE, dstAlpha_ = GL_ZERO;
   GLint equationRgb_ = GL_FUNC_ADD, equationAlpha_ = GL_FUNC_ADD;
