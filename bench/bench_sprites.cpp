@@ -26,9 +26,7 @@ std::unique_ptr<TImageListItem> MakeEllipseImage(int32_t tileWidth, int32_t tile
   }
   auto item = std::make_unique<TImageListItem>();
   item->Name = "bench";
-  item->Pixels.Width = width;
-  item->Pixels.Height = tileHeight;
-  item->Pixels.Pixels = std::move(pixels);
+  item->SetPicture({width, tileHeight, std::move(pixels)});
   item->ImageWidth = width;
   item->ImageHeight = tileHeight;
   item->SetTileWidth(tileWidth);

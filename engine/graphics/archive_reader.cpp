@@ -3,7 +3,13 @@
 // stops the load and keeps the items begun so far.
 #include "engine/graphics/archive_reader.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "engine/graphics/archive_format.h"
 #include "engine/graphics/bmp_codec.h"
@@ -43,10 +49,82 @@ std::string Utf16ToUtf8(const uint8_t* p, size_t count) {
   return out;
 }
 
+// A picture found in the stream, to be decoded once the stream is read.
+struct PendingPicture {
+  static constexpr size_t kNoItem = SIZE_MAX;
+  size_t Item = 0;       // index into the items; kNoItem once a later list replaced them
+  std::string ItemName;  // the item's name when the picture was read
+  const uint8_t* Bytes = nullptr;
+  size_t Size = 0;
+  std::string ClassName;
+  uint64_t PixelsClaimed = 0;  // what its header says it holds (PNG), else 0
+};
+
+// Where the stream must be treated as damaged although its bytes read well:
+// the picture of that number did not decode (or was one too many pixels).
+struct ForcedStop {
+  int64_t Picture = -1;
+  std::string Reason;
+};
+
+// The pixel count a PNG file's header announces; 0 when it has none.
+uint64_t PngPixelsClaimed(const uint8_t* p, size_t size) {
+  if (size < 24 || std::memcmp(p, kPngSignature, sizeof kPngSignature) != 0) return 0;
+  const auto be32 = [](const uint8_t* q) {
+    return uint32_t(q[0]) << 24 | uint32_t(q[1]) << 16 | uint32_t(q[2]) << 8 | q[3];
+  };
+  return uint64_t(be32(p + 16)) * be32(p + 20);
+}
+
+// Splits picture data into its class and the file it carries. A bitmap or PNG
+// file goes to *file (not decoded); icon and metafile data to out->ForeignData.
+bool ReadPictureHeader(const uint8_t* data, size_t size, ArchivePicture* out,
+                       std::optional<std::pair<const uint8_t*, size_t>>* file, std::string* error) {
+  *out = ArchivePicture{};
+  file->reset();
+  ByteCursor in(data, size);
+  std::string className;
+  if (!in.ShortString(&className)) {
+    *error = "picture class name is cut off";
+    return false;
+  }
+  if (className.size() > static_cast<size_t>(kMaxPictureClassLength)) {
+    *error = "picture class name longer than 63 bytes";
+    return false;
+  }
+  if (className == kBitmapClass) {
+    out->ClassName = className;
+    uint32_t length = 0;
+    if (!in.U32(&length)) {
+      *error = "bitmap size is cut off";
+      return false;
+    }
+    if (static_cast<int32_t>(length) < 0 || length > in.Left()) {
+      *error = "bitmap size past the end of the picture data";
+      return false;
+    }
+    if (length > 0) file->emplace(in.Here(), length);  // 0: an empty bitmap
+    return true;
+  }
+  if (className == kPngClass) {
+    out->ClassName = className;
+    file->emplace(in.Here(), in.Left());
+    return true;
+  }
+  if (className == kIconClass || className == kMetafileClass) {
+    out->ClassName = className;
+    out->ForeignData.assign(in.Here(), in.Here() + in.Left());
+    return true;
+  }
+  return true;  // a class nobody knows: the picture stays empty
+}
+
 class StreamReader {
  public:
-  StreamReader(const uint8_t* data, size_t size, ArchiveReadResult* result)
-      : in_(data, size), result_(result) {}
+  StreamReader(const uint8_t* data, size_t size, ArchiveReadResult* result, ForcedStop stop = {})
+      : in_(data, size), result_(result), stop_(std::move(stop)) {}
+
+  std::vector<PendingPicture>& Pictures() { return pictures_; }
 
   bool ReadAll() {
     return ReadResourceHeader() && ReadSignature() && ReadObjectHeader() && ReadRootProperties() &&
@@ -133,7 +211,12 @@ class StreamReader {
   bool ReadCollection() {
     uint8_t next = 0;
     if (!in_.Peek(&next)) return Truncated();
-    if (next != 0) result_->Items.clear();  // a collection with items replaces the old ones
+    if (next != 0) {
+      // A collection with items replaces the old ones; their pictures are
+      // still checked, but belong to no item.
+      result_->Items.clear();
+      for (PendingPicture& p : pictures_) p.Item = PendingPicture::kNoItem;
+    }
     for (;;) {
       if (!in_.U8(&next)) return Truncated();
       if (next == 0) return true;
@@ -179,14 +262,19 @@ class StreamReader {
       size_t size = 0;
       if (!ReadLengthPrefixed(1, &payload, &size)) return false;
       std::string why;
-      if (!ReadPictureData(payload, size, &item->Picture, &why))
+      std::optional<std::pair<const uint8_t*, size_t>> file;
+      if (!ReadPictureHeader(payload, size, &item->Picture, &file, &why))
         return Fail("bad picture data of \"" + item->Name + "\": " + why);
-      // Each picture is bounded by its own bytes; this bounds them all together.
-      decodedPixels_ += item->Picture.Pixels.Pixels.size();
-      if (decodedPixels_ > kMaxArchivePixels) {
+      if (!file) return true;
+      const int64_t number = static_cast<int64_t>(pictures_.size());
+      if (number == stop_.Picture) {
         item->Picture = ArchivePicture{};
-        return Fail("the pictures are larger than any archive of the game");
+        return Fail(stop_.Reason);
       }
+      item->Picture.Number = number;
+      pictures_.push_back({result_->Items.size() - 1, item->Name, file->first, file->second,
+                           item->Picture.ClassName,
+                           item->Picture.ClassName == kPngClass ? PngPixelsClaimed(file->first, file->second) : 0});
       return true;
     }
     return Fail("unknown property \"" + name + "\" of an image");
@@ -298,53 +386,147 @@ class StreamReader {
 
   ByteCursor in_;
   ArchiveReadResult* result_;
-  size_t decodedPixels_ = 0;
+  ForcedStop stop_;
+  std::vector<PendingPicture> pictures_;
 };
+
+// What became of one picture's decoding.
+struct DecodeOutcome {
+  bool Ok = false;
+  std::string Why;
+  int32_t Width = 0, Height = 0;
+  DecodedPicture Pixels;  // kept only without a picture handler
+};
+
+// Decodes pictures[0 .. count) on up to two threads, the largest first.
+std::vector<DecodeOutcome> DecodeAll(const std::vector<PendingPicture>& pictures, size_t count,
+                                     const std::vector<ArchiveItem>& items,
+                                     const ArchiveReadOptions& options) {
+  std::vector<DecodeOutcome> outcomes(count);
+  std::vector<size_t> order(count);
+  size_t totalBytes = 0;
+  for (size_t i = 0; i < count; ++i) {
+    order[i] = i;
+    totalBytes += pictures[i].Size;
+  }
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return std::max<uint64_t>(pictures[a].PixelsClaimed, pictures[a].Size) >
+           std::max<uint64_t>(pictures[b].PixelsClaimed, pictures[b].Size);
+  });
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    DecodedPicture pixels;  // one buffer per thread, reused picture after picture
+    for (size_t k = next++; k < count; k = next++) {
+      const size_t i = order[k];
+      const PendingPicture& p = pictures[i];
+      DecodeOutcome& o = outcomes[i];
+      o.Ok = DecodePicture(p.ClassName, p.Bytes, p.Size, &pixels, &o.Why);
+      if (!o.Ok) continue;
+      o.Width = pixels.Width;
+      o.Height = pixels.Height;
+      if (p.Item == PendingPicture::kNoItem) continue;  // checked, and nothing more
+      if (options.OnPicture)
+        options.OnPicture(static_cast<int64_t>(i), items[p.Item], pixels);
+      else
+        o.Pixels = std::move(pixels);
+    }
+  };
+  // A second thread pays for itself only with something to share.
+  constexpr size_t kWorthAThread = 256 * 1024;
+  std::optional<std::thread> helper;
+  if (count > 1 && totalBytes >= kWorthAThread && std::thread::hardware_concurrency() > 1) {
+    try {
+      helper.emplace(work);
+    } catch (const std::system_error&) {
+      // No thread to be had: this one decodes them all.
+    }
+  }
+  work();
+  if (helper) helper->join();
+  return outcomes;
+}
 
 }  // namespace
 
-bool ReadPictureData(const uint8_t* data, size_t size, ArchivePicture* out, std::string* error) {
-  *out = ArchivePicture{};
-  ByteCursor in(data, size);
-  std::string className;
-  if (!in.ShortString(&className)) {
-    *error = "picture class name is cut off";
-    return false;
-  }
-  if (className.size() > static_cast<size_t>(kMaxPictureClassLength)) {
-    *error = "picture class name longer than 63 bytes";
-    return false;
-  }
-  if (className == kBitmapClass) {
-    out->ClassName = className;
-    uint32_t length = 0;
-    if (!in.U32(&length)) {
-      *error = "bitmap size is cut off";
-      return false;
-    }
-    if (static_cast<int32_t>(length) < 0 || length > in.Left()) {
-      *error = "bitmap size past the end of the picture data";
-      return false;
-    }
-    if (length == 0) return true;  // an empty bitmap
-    return DecodeBmp(in.Here(), length, &out->Pixels, error);
-  }
-  if (className == kPngClass) {
-    out->ClassName = className;
-    return DecodePng(in.Here(), in.Left(), &out->Pixels, error);
-  }
-  if (className == kIconClass || className == kMetafileClass) {
-    out->ClassName = className;
-    out->ForeignData.assign(in.Here(), in.Here() + in.Left());
-    return true;
-  }
-  return true;  // a class nobody knows: the picture stays empty
+bool DecodePicture(const std::string& className, const uint8_t* data, size_t size, DecodedPicture* out,
+                   std::string* error) {
+  if (className == kBitmapClass) return DecodeBmp(data, size, out, error);
+  if (className == kPngClass) return DecodePng(data, size, out, error);
+  *out = DecodedPicture{};
+  if (error) *error = "not a picture class that decodes";
+  return false;
 }
 
-ArchiveReadResult ReadArchive(const uint8_t* data, size_t size) {
+bool ReadPictureData(const uint8_t* data, size_t size, ArchivePicture* out, std::string* error) {
+  std::optional<std::pair<const uint8_t*, size_t>> file;
+  if (!ReadPictureHeader(data, size, out, &file, error)) return false;
+  if (!file) return true;
+  if (!DecodePicture(out->ClassName, file->first, file->second, &out->Pixels, error)) {
+    out->Pixels = {};
+    return false;
+  }
+  out->Width = out->Pixels.Width;
+  out->Height = out->Pixels.Height;
+  return true;
+}
+
+// The stream is read in two passes. The first walks the bytes and finds the
+// pictures without decoding them; then the pictures are decoded (on two
+// threads); when one of them turns out damaged, the bytes are walked again
+// up to that picture, so that the result is exactly that of a reader that
+// decodes each picture where it stands: the items up to the damaged one.
+ArchiveReadResult ReadArchive(const uint8_t* data, size_t size, const ArchiveReadOptions& options) {
   ArchiveReadResult result;
   StreamReader reader(data, size, &result);
   reader.ReadAll();
+  const std::vector<PendingPicture>& pictures = reader.Pictures();
+
+  // Each picture is bounded by its own bytes; all of them together by the
+  // archive limit. What the PNG headers claim decides how far decoding goes:
+  // past the picture that crosses the limit nothing is decoded.
+  size_t count = 0;
+  for (uint64_t claimed = 0; count < pictures.size();) {
+    claimed += pictures[count].PixelsClaimed;
+    ++count;
+    if (claimed > kMaxArchivePixels) break;
+  }
+  std::vector<DecodeOutcome> outcomes = DecodeAll(pictures, count, result.Items, options);
+
+  ForcedStop stop;
+  size_t decodedPixels = 0;
+  for (size_t i = 0; i < count && stop.Picture < 0; ++i) {
+    const DecodeOutcome& o = outcomes[i];
+    if (!o.Ok) {
+      stop = {int64_t(i), "bad picture data of \"" + pictures[i].ItemName + "\": " + o.Why};
+      break;
+    }
+    decodedPixels += size_t(o.Width) * size_t(o.Height);
+    if (decodedPixels > kMaxArchivePixels)
+      stop = {int64_t(i), "the pictures are larger than any archive of the game"};
+  }
+  if (stop.Picture >= 0) {
+    // Walk again, now stopping at that picture (the pictures before it are
+    // found again under the same numbers).
+    ArchiveReadResult cut;
+    StreamReader again(data, size, &cut, stop);
+    again.ReadAll();
+    result = std::move(cut);
+  }
+  for (ArchiveItem& item : result.Items) {
+    ArchivePicture& picture = item.Picture;
+    if (picture.Number < 0) continue;
+    const size_t n = static_cast<size_t>(picture.Number);
+    if (n >= outcomes.size()) continue;
+    DecodeOutcome& o = outcomes[n];
+    picture.Width = o.Width;
+    picture.Height = o.Height;
+    picture.Pixels = std::move(o.Pixels);
+    const std::vector<uint8_t>* archive = options.Archive.get();
+    if (archive && pictures[n].Bytes >= archive->data() &&
+        pictures[n].Bytes + pictures[n].Size <= archive->data() + archive->size()) {
+      picture.File = {options.Archive, size_t(pictures[n].Bytes - archive->data()), pictures[n].Size};
+    }
+  }
   return result;
 }
 

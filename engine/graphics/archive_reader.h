@@ -5,6 +5,8 @@
 // archive's own bytes do not pay for.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,17 +19,35 @@ inline constexpr const char* kStreamErrorText =
 inline constexpr const char* kStreamErrorCaption = "Error!";
 inline constexpr const char* kFileErrorText = "Cannot be loaded - file error or file crypted!";
 
+// A bitmap or PNG file where it lies in the archive's bytes, which it keeps.
+struct PictureFile {
+  std::shared_ptr<const std::vector<uint8_t>> Archive;
+  size_t Offset = 0, Size = 0;
+
+  bool Empty() const { return Archive == nullptr || Size == 0; }
+  const uint8_t* Data() const { return Archive ? Archive->data() + Offset : nullptr; }
+};
+
 // The picture of an item as the archive holds it.
 struct ArchivePicture {
   // The picture's class: "TBitmap", "TPNGObject", "TIcon", "TMetafile", or ""
   // when the archive named a class nobody knows (the picture is then empty).
   std::string ClassName;
+  // The decoded size of a bitmap or PNG picture; 0 x 0 for any other.
+  int32_t Width = 0, Height = 0;
+  // The decoded picture, unless the reader was given a picture handler.
   DecodedPicture Pixels;
+  // The bitmap or PNG file itself, when the reader was given the archive's
+  // bytes to share.
+  PictureFile File;
   // Icon and metafile data: known kinds of picture that cannot become textures.
   std::vector<uint8_t> ForeignData;
+  // The picture's number among all decodable pictures of the stream (the one
+  // the picture handler was given), or -1.
+  int64_t Number = -1;
 
-  bool Empty() const { return Pixels.Empty() && ForeignData.empty(); }
-  bool Decodable() const { return !Pixels.Empty(); }
+  bool Empty() const { return Width <= 0 && ForeignData.empty(); }
+  bool Decodable() const { return Width > 0; }
 };
 
 struct ArchiveItem {
@@ -48,7 +68,24 @@ struct ArchiveReadResult {
   size_t ErrorOffset = 0;   // where in the file
 };
 
-ArchiveReadResult ReadArchive(const uint8_t* data, size_t size);
+struct ArchiveReadOptions {
+  // Takes each picture as soon as it is decoded, instead of Picture.Pixels.
+  // Pictures are decoded on two threads once the whole stream is read, so
+  // calls may come at the same time and in any order (never two for one
+  // picture); `number` is the picture's Number, `item` the item as the whole
+  // stream gives it. The pixels' memory is reused for the next picture. A picture that does not decode is damage, as always:
+  // the result then ends at that item, and pictures after it do not count.
+  std::function<void(int64_t number, const ArchiveItem& item, DecodedPicture& pixels)> OnPicture;
+  // The bytes being read, when the pictures are to keep their files
+  // (Picture.File): they then share these bytes.
+  std::shared_ptr<const std::vector<uint8_t>> Archive;
+};
+
+ArchiveReadResult ReadArchive(const uint8_t* data, size_t size, const ArchiveReadOptions& options = {});
+
+// Decodes a bitmap or PNG file by its picture class.
+bool DecodePicture(const std::string& className, const uint8_t* data, size_t size, DecodedPicture* out,
+                   std::string* error);
 
 // The picture data of a Picture.Data value: class name, then the class's data.
 bool ReadPictureData(const uint8_t* data, size_t size, ArchivePicture* out, std::string* error);

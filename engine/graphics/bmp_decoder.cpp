@@ -41,7 +41,9 @@ bool Fail(std::string* error, const char* why) {
 }  // namespace
 
 bool DecodeBmp(const uint8_t* data, size_t size, DecodedPicture* out, std::string* error) {
-  *out = DecodedPicture{};
+  // The picture's memory is kept for reuse (its contents are not).
+  out->Width = out->Height = 0;
+  out->Pixels.clear();
   if (size < kFileHeaderSize + 4 || data[0] != 'B' || data[1] != 'M')
     return Fail(error, "not a BMP file (no \"BM\" file header)");
   const uint32_t pixelOffset = LoadU32(data + 10);

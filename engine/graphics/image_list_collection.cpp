@@ -2,6 +2,8 @@
 #include "engine/graphics/image_list_collection.h"
 
 #include <cstdlib>
+#include <map>
+#include <mutex>
 
 #include "engine/platform/dialogs.h"
 #include "engine/platform/files.h"
@@ -33,21 +35,42 @@ void TImageListCollection::Fatal(const std::string& caption, const std::string& 
 }
 
 TImageListCollection::TLoadResult TImageListCollection::LoadFromFile(const std::string& fileName) {
-  const std::optional<std::vector<uint8_t>> bytes = platform::ReadWholeFile(fileName);
+  std::optional<std::vector<uint8_t>> bytes = platform::ReadWholeFile(fileName);
   if (!bytes) {
     platform::ShowMessageBox("Qorvane", oil::kFileErrorText);
     return TLoadResult::FileError;
   }
-  return LoadFromStream(*bytes);
+  return LoadFromStream(std::move(*bytes));
 }
 
 TImageListCollection::TLoadResult TImageListCollection::LoadFromStream(
     const std::vector<uint8_t>& bytes) {
+  return LoadFromStream(std::vector<uint8_t>(bytes));
+}
+
+TImageListCollection::TLoadResult TImageListCollection::LoadFromStream(std::vector<uint8_t>&& bytes) {
   Clear();
-  oil::ArchiveReadResult read = oil::ReadArchive(bytes.data(), bytes.size());
+  const auto archive = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+  // Every picture is decoded once here, which also checks it; of its pixels
+  // only the solid texels stay. The file itself is kept: it is decoded again
+  // when its texture is first drawn.
+  std::mutex masksLock;
+  std::map<int64_t, TSolidMask> masks;
+  oil::ArchiveReadOptions options;
+  options.Archive = archive;
+  options.OnPicture = [&](int64_t number, const oil::ArchiveItem& item, oil::DecodedPicture& pixels) {
+    TSolidMask mask = TSolidMask::Of(pixels, TColorKey::Of(item.Transparent, item.TransparentColor));
+    const std::lock_guard<std::mutex> hold(masksLock);
+    masks[number] = std::move(mask);
+  };
+  oil::ArchiveReadResult read = oil::ReadArchive(archive->data(), archive->size(), options);
   // The read items are moved over, not copied: one picture in memory each.
   items_.reserve(read.Items.size());
-  for (oil::ArchiveItem& item : read.Items) Add()->AssignFromArchive(std::move(item));
+  for (oil::ArchiveItem& item : read.Items) {
+    TSolidMask mask;
+    if (auto it = masks.find(item.Picture.Number); it != masks.end()) mask = std::move(it->second);
+    Add()->AssignFromArchive(std::move(item), std::move(mask));
+  }
   read.Items = {};
   if (!read.Ok) {
     platform::ShowMessageBox(oil::kStreamErrorCaption, oil::kStreamErrorText);
@@ -59,16 +82,5 @@ TImageListCollection::TLoadResult TImageListCollection::LoadFromStream(
 void TImageListCollection::Assign(const TImageListCollection& other) {
   if (&other == this) return;
   Clear();
-  for (const auto& source : other.items_) {
-    TImageListItem* item = Add();
-    item->Name = source->Name;
-    item->PictureClass = source->PictureClass;
-    item->Pixels = source->Pixels;
-    item->ForeignPicture = source->ForeignPicture;
-    item->SetTileHeight(source->TileHeight);
-    item->SetTileWidth(source->TileWidth);
-    item->TransparentColor = source->TransparentColor;
-    item->Transparent = source->Transparent;
-    item->Filepath = source->Filepath;
-  }
+  for (const auto& source : other.items_) Add()->AssignFrom(*source);
 }

@@ -38,6 +38,8 @@ class TImageListCollection {
   // Replaces the items with the archive's; damage shows the stream message and
   // keeps the items read before it.
   TLoadResult LoadFromStream(const std::vector<uint8_t>& bytes);
+  // The same, keeping the bytes themselves: the pictures' files stay in them.
+  TLoadResult LoadFromStream(std::vector<uint8_t>&& bytes);
 
   // Copies every item's data (no textures) from another collection.
   void Assign(const TImageListCollection& other);

@@ -48,7 +48,7 @@ void TImageListItem::DrawQuad(int32_t x1, int32_t y1, int32_t x2, int32_t y2, in
     centerX = double(ImageWidth) * rotCenterX + x1;
     centerY = double(ImageHeight) * rotCenterY + y1;
   }
-  Renderer->SetTexture(Texture);
+  Renderer->SetTexture(TextureToDraw());
   // The renderer adds half a pixel back on the right and bottom edges.
   Renderer->SetCorners(x1 - 0.5f, y1 - 0.5f, x2 - 0.5f, y2 - 0.5f, x3 - 0.5f, y3 - 0.5f, x4 - 0.5f,
                        y4 - 0.5f);

@@ -4,10 +4,7 @@
 #include <algorithm>
 
 #include "engine/graphics/archive_format.h"
-#include "engine/graphics/bmp_codec.h"
-#include "engine/graphics/colors.h"
 #include "engine/graphics/image_list_collection.h"
-#include "engine/graphics/png_codec.h"
 #include "engine/graphics/tide_image_list.h"
 #include "engine/platform/files.h"
 
@@ -33,18 +30,61 @@ int32_t PowerOfTwoAtLeast(int32_t n) {
 
 }  // namespace
 
-void TImageListItem::AssignFromArchive(oil::ArchiveItem&& item) {
+TColorKey TImageListItem::CurrentKey() const { return TColorKey::Of(Transparent, TransparentColor); }
+
+void TImageListItem::AssignFromArchive(oil::ArchiveItem&& item, TSolidMask solid) {
   Name = std::move(item.Name);
   PictureClass = std::move(item.Picture.ClassName);
-  Pixels = std::move(item.Picture.Pixels);
+  pictureFile_ = std::move(item.Picture.File);
+  pixels_ = std::move(item.Picture.Pixels);
+  pictureWidth_ = item.Picture.Width;
+  pictureHeight_ = item.Picture.Height;
   ForeignPicture = std::move(item.Picture.ForeignData);
   // A tile size of 0 is the whole picture; without a picture yet it stays 0
   // and the texture resolves it.
-  SetTileHeight(item.TileHeight == 0 ? Pixels.Height : item.TileHeight);
-  SetTileWidth(item.TileWidth == 0 ? Pixels.Width : item.TileWidth);
+  SetTileHeight(item.TileHeight == 0 ? pictureHeight_ : item.TileHeight);
+  SetTileWidth(item.TileWidth == 0 ? pictureWidth_ : item.TileWidth);
   TransparentColor = item.TransparentColor;
   Transparent = item.Transparent;
   Filepath = std::move(item.Filepath);
+  solidKey_ = CurrentKey();
+  // A reader that kept the pixels leaves the mask to be made here.
+  solid_ = solid.Empty() && !pixels_.Empty() ? TSolidMask::Of(pixels_, solidKey_) : std::move(solid);
+}
+
+void TImageListItem::AssignFrom(const TImageListItem& source) {
+  Name = source.Name;
+  PictureClass = source.PictureClass;
+  pictureFile_ = source.pictureFile_;
+  pixels_ = source.pixels_;
+  pictureWidth_ = source.pictureWidth_;
+  pictureHeight_ = source.pictureHeight_;
+  ForeignPicture = source.ForeignPicture;
+  SetTileHeight(source.TileHeight);
+  SetTileWidth(source.TileWidth);
+  TransparentColor = source.TransparentColor;
+  Transparent = source.Transparent;
+  Filepath = source.Filepath;
+  solid_ = source.solid_;
+  solidKey_ = source.solidKey_;
+}
+
+void TImageListItem::SetPicture(oil::DecodedPicture picture) {
+  pictureFile_ = {};
+  ForeignPicture.clear();
+  pixels_ = std::move(picture);
+  pictureWidth_ = pixels_.Empty() ? 0 : pixels_.Width;
+  pictureHeight_ = pixels_.Empty() ? 0 : pixels_.Height;
+  solidKey_ = CurrentKey();
+  solid_ = TSolidMask::Of(pixels_, solidKey_);
+}
+
+void TImageListItem::DropPicture() {
+  PictureClass.clear();
+  pictureFile_ = {};
+  pixels_ = {};
+  pictureWidth_ = pictureHeight_ = 0;
+  ForeignPicture.clear();
 }
 
 void TImageListItem::SetTileWidth(int32_t value) {
@@ -62,22 +102,37 @@ bool TImageListItem::LoadPictureFromFile(const std::string& path) {
   if (!platform::FileExists(path)) return false;
   const std::optional<std::vector<uint8_t>> bytes = platform::ReadWholeFile(path);
   if (!bytes) return false;
-  oil::DecodedPicture decoded;
-  std::string error;
   std::string className;
   if (EndsWithIgnoringCase(path, ".png")) {
-    if (!oil::DecodePng(bytes->data(), bytes->size(), &decoded, &error)) return false;
     className = oil::kPngClass;
   } else if (EndsWithIgnoringCase(path, ".bmp")) {
-    if (!oil::DecodeBmp(bytes->data(), bytes->size(), &decoded, &error)) return false;
     className = oil::kBitmapClass;
   } else {
     return false;  // no loader for this kind of file: the archive's picture stays
   }
+  oil::DecodedPicture decoded;
+  std::string error;
+  if (!oil::DecodePicture(className, bytes->data(), bytes->size(), &decoded, &error)) return false;
+  // Read again at every texture creation and dropped after it: held as pixels
+  // for that while. Its solid texels are the texture's, made with it.
   PictureClass = className;
-  Pixels = std::move(decoded);
+  pictureFile_ = {};
   ForeignPicture.clear();
+  pixels_ = std::move(decoded);
+  pictureWidth_ = pixels_.Width;
+  pictureHeight_ = pixels_.Height;
   return true;
+}
+
+bool TImageListItem::DecodePictureNow(oil::DecodedPicture* out) const {
+  if (!pixels_.Empty()) {
+    *out = pixels_;
+    return true;
+  }
+  std::string error;
+  return !pictureFile_.Empty() &&
+         oil::DecodePicture(PictureClass, pictureFile_.Data(), pictureFile_.Size, out, &error) &&
+         out->Width == pictureWidth_ && out->Height == pictureHeight_;
 }
 
 void TImageListItem::CreateTexture() {
@@ -91,16 +146,16 @@ void TImageListItem::CreateTexture() {
   if (!PictureEmpty() && screen && screen->Device()) {
     Device = screen->Device();
     Renderer = &list->Renderer();
-    if (TileHeight < 1) TileHeight = Pixels.Height;
-    if (TileWidth < 1) TileWidth = Pixels.Width;
+    if (TileHeight < 1) TileHeight = pictureHeight_;
+    if (TileWidth < 1) TileWidth = pictureWidth_;
     // A texture made on an earlier device is gone with that device.
-    if (Texture != platform::kNoTexture && textureDevice_ != Device) {
+    if (Texture != platform::kNoTexture && !TextureOnDeviceOf(screen)) {
       Texture = platform::kNoTexture;
-      texels_ = {};
+      texelsPending_ = false;
     }
-    if (Texture != platform::kNoTexture || MakeTexture()) {
-      ImageHeight = std::max(Pixels.Height, 1);
-      ImageWidth = std::max(Pixels.Width, 1);
+    if (Texture != platform::kNoTexture || MakeTexture(path.empty())) {
+      ImageHeight = std::max(pictureHeight_, 1);
+      ImageWidth = std::max(pictureWidth_, 1);
       PatternRows = TileHeight < 1 ? 0 : ImageHeight / TileHeight;
       PatternColumns = TileWidth < 1 ? 0 : ImageWidth / TileWidth;
     } else {
@@ -110,37 +165,69 @@ void TImageListItem::CreateTexture() {
     }
   }
   // A picture read from a file is read again at the next texture creation.
-  if (!path.empty()) {
-    PictureClass.clear();
-    Pixels = {};
-    ForeignPicture.clear();
-  }
+  if (!path.empty()) DropPicture();
 }
 
-bool TImageListItem::MakeTexture() {
-  if (Pixels.Empty()) return false;  // icons and metafiles cannot become textures
-  const int32_t width = PowerOfTwoAtLeast(Pixels.Width);
-  const int32_t height = PowerOfTwoAtLeast(Pixels.Height);
-  oil::DecodedPicture texels;
-  texels.Width = width;
-  texels.Height = height;
-  texels.Pixels.assign(static_cast<size_t>(width) * height, 0);  // transparent black padding
-  // The colour key compares the RGB of each texel with the key's RGB.
-  const uint32_t key = ColorToARGB(static_cast<int32_t>(TransparentColor), 0) & 0xFFFFFF;
-  for (int32_t y = 0; y < Pixels.Height; ++y) {
-    for (int32_t x = 0; x < Pixels.Width; ++x) {
-      const uint32_t p = Pixels.At(x, y);
-      texels.Pixels[static_cast<size_t>(y) * width + x] = Transparent && (p & 0xFFFFFF) == key ? 0 : p;
-    }
+bool TImageListItem::MakeTexture(bool pictureStays) {
+  if (pictureWidth_ <= 0 || pictureHeight_ <= 0) return false;  // icons and metafiles cannot become textures
+  const TColorKey key = CurrentKey();
+  if (!pixels_.Empty()) {
+    solid_ = TSolidMask::Of(pixels_, key);
+    solidKey_ = key;
+  } else if (!(key == solidKey_)) {
+    // The key changed since the picture came: its solid texels change with it.
+    oil::DecodedPicture picture;
+    if (!DecodePictureNow(&picture)) return false;
+    solid_ = TSolidMask::Of(picture, key);
+    solidKey_ = key;
   }
-  const platform::TextureHandle handle = Device->CreateTexture(width, height, texels.Pixels.data());
+  const int32_t width = PowerOfTwoAtLeast(pictureWidth_);
+  const int32_t height = PowerOfTwoAtLeast(pictureHeight_);
+  const platform::TextureHandle handle = Device->ReserveTexture(width, height);
   if (handle == platform::kNoTexture) return false;
   Texture = handle;
   textureDevice_ = Device;
+  TTideImageList* list = collection_ ? collection_->Owner() : nullptr;
+  textureDeviceSerial_ = list && list->TideScreen() ? list->TideScreen()->DeviceSerial() : 0;
+  textureKey_ = key;
   TextureWidth = width;
   TextureHeight = height;
-  texels_ = std::move(texels);
+  texelsPending_ = true;
+  // A picture kept as a file that stays waits for its first draw; any other
+  // has its texels written now.
+  if ((!pictureStays || pictureFile_.Empty()) && !WriteTexels()) {
+    Device->DestroyTexture(handle);
+    Texture = platform::kNoTexture;
+    textureDevice_ = nullptr;
+    texelsPending_ = false;
+    return false;
+  }
   return true;
+}
+
+bool TImageListItem::WriteTexels() {
+  oil::DecodedPicture picture;
+  if (!DecodePictureNow(&picture)) return false;
+  for (uint32_t& p : picture.Pixels) p = textureKey_.Apply(p);
+  textureDevice_->FillTexture(Texture, picture.Width, picture.Height, picture.Pixels.data());
+  texelsPending_ = false;
+  return true;
+}
+
+platform::TextureHandle TImageListItem::TextureToDraw() {
+  if (texelsPending_) {
+    // Only on the device the texture lives on; the file decoded when the
+    // archive was read, so this fails only when memory runs out.
+    TTideImageList* list = collection_ ? collection_->Owner() : nullptr;
+    TTideScreen* screen = list ? list->TideScreen() : nullptr;
+    if (!TextureOnDeviceOf(screen)) return Texture;
+    if (!WriteTexels() && collection_) collection_->Fatal("Error", "Error creating texture " + Name);
+  }
+  return Texture;
+}
+
+bool TImageListItem::TextureOnDeviceOf(const TTideScreen* screen) const {
+  return screen && screen->Device() == textureDevice_ && screen->DeviceSerial() == textureDeviceSerial_;
 }
 
 void TImageListItem::ReleaseTexture(bool freeTexture) {
@@ -148,10 +235,10 @@ void TImageListItem::ReleaseTexture(bool freeTexture) {
     // Only a device that still holds the texture is asked to free it.
     TTideImageList* list = collection_ ? collection_->Owner() : nullptr;
     TTideScreen* screen = list ? list->TideScreen() : nullptr;
-    if (screen && screen->Device() == textureDevice_) textureDevice_->DestroyTexture(Texture);
+    if (TextureOnDeviceOf(screen)) textureDevice_->DestroyTexture(Texture);
     Texture = platform::kNoTexture;
     textureDevice_ = nullptr;
-    texels_ = {};
+    texelsPending_ = false;
   }
   Renderer = nullptr;
   Device = nullptr;

@@ -7,10 +7,12 @@
 
 #include "engine/graphics/archive_reader.h"
 #include "engine/graphics/decoded_picture.h"
+#include "engine/graphics/solid_mask.h"
 #include "engine/graphics/trect.h"
 #include "engine/platform/render_device.h"
 
 class TImageListCollection;
+class TTideScreen;
 class TTideRenderer;
 
 class TImageListItem {
@@ -23,7 +25,6 @@ class TImageListItem {
   // Published properties.
   std::string Name;
   std::string PictureClass;              // "TBitmap", "TPNGObject", "TIcon", "TMetafile" or ""
-  oil::DecodedPicture Pixels;            // the picture, decoded
   std::vector<uint8_t> ForeignPicture;   // icon or metafile data: known, never a texture
   int32_t TileHeight = 1;
   int32_t TileWidth = 1;
@@ -41,22 +42,36 @@ class TImageListItem {
   platform::TextureHandle Texture = platform::kNoTexture;
 
   TImageListCollection* Collection() const { return collection_; }
-  bool PictureEmpty() const { return Pixels.Empty() && ForeignPicture.empty(); }
+  // The picture: a bitmap or PNG file kept as its bytes (decoded again when
+  // its texels are needed), or pixels held in memory (pictures made in code).
+  bool PictureEmpty() const { return pictureWidth_ <= 0 && ForeignPicture.empty(); }
+  int32_t PictureWidth() const { return pictureWidth_; }
+  int32_t PictureHeight() const { return pictureHeight_; }
+  // A picture in memory; its solid texels follow the colour key in force now.
+  void SetPicture(oil::DecodedPicture picture);
   int32_t PatternCount() const { return PatternRows * PatternColumns; }
-  // Takes over an item as the archive stores it, through the tile setters.
-  void AssignFromArchive(oil::ArchiveItem&& item);
+  // Takes an item as the archive stores it, through the tile setters: the
+  // picture as its file, and the solid texels the reader found in it.
+  void AssignFromArchive(oil::ArchiveItem&& item, TSolidMask solid);
+  // Copies another item's data (no texture).
+  void AssignFrom(const TImageListItem& source);
 
   // 0 means the whole picture.
   void SetTileWidth(int32_t value);
   void SetTileHeight(int32_t value);
 
+  // Makes the texture (its size, coordinates and handle). The texels of a
+  // picture kept as a file are written when the texture is first drawn.
   void CreateTexture();
   void ReleaseTexture(bool freeTexture);
+  // The texture to draw with: its texels are written first if they are not yet.
+  platform::TextureHandle TextureToDraw();
+  bool TexelsPending() const { return texelsPending_; }
 
-  // The texels the pixel-exact collision test reads: the texture's own copy,
-  // texture-sized, colour-keyed texels and the padding zero; before a texture
-  // exists, the picture itself.
-  const oil::DecodedPicture& CollisionPixels() const { return texels_.Empty() ? Pixels : texels_; }
+  // The texels the pixel-exact collision test reads: solid or not, as the
+  // texture has (or will have) them once the colour key is applied. The mask
+  // is picture-sized; texels past it (the texture's padding) are empty.
+  const TSolidMask& CollisionMask() const { return solid_; }
 
   void DrawQuad(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
                 int32_t y4, float angle, float rotCenterX, float rotCenterY, float scaleX,
@@ -79,9 +94,23 @@ class TImageListItem {
 
  private:
   bool LoadPictureFromFile(const std::string& path);
-  bool MakeTexture();
+  // pictureStays: the picture is kept after this (no Filepath).
+  bool MakeTexture(bool pictureStays);
+  TColorKey CurrentKey() const;
+  bool DecodePictureNow(oil::DecodedPicture* out) const;
+  bool WriteTexels();
+  void DropPicture();
+  // Whether the texture lives on the screen's device of now.
+  bool TextureOnDeviceOf(const TTideScreen* screen) const;
 
   TImageListCollection* collection_ = nullptr;
-  oil::DecodedPicture texels_;
+  oil::PictureFile pictureFile_;       // the picture's file (bitmap or PNG) in the archive, or empty
+  oil::DecodedPicture pixels_;         // a picture held in memory, or empty
+  int32_t pictureWidth_ = 0, pictureHeight_ = 0;
+  TSolidMask solid_;
+  TColorKey solidKey_;                 // the key solid_ was made with
+  TColorKey textureKey_;               // the key the texture is made with
+  bool texelsPending_ = false;         // the texture exists, its texels are not written yet
   platform::RenderDevice* textureDevice_ = nullptr;  // the device the texture lives on
+  uint64_t textureDeviceSerial_ = 0;                 // and that device's serial
 };

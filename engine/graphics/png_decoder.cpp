@@ -3,6 +3,7 @@
 // that needs a destructor lives between the two.
 #include <png.h>
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -47,7 +48,9 @@ void OnPngWarning(png_structp, png_const_charp) {}
 }  // namespace
 
 bool DecodePng(const uint8_t* data, size_t size, DecodedPicture* out, std::string* error) {
-  *out = DecodedPicture{};
+  // The picture's memory is kept for reuse (its contents are not).
+  out->Width = out->Height = 0;
+  out->Pixels.clear();
   if (size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0) {
     if (error) *error = "not a PNG file (bad signature)";
     return false;
@@ -59,16 +62,14 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedPicture* out, std::strin
     return false;
   }
   png_infop info = png_create_info_struct(png);
-  // Set before setjmp: a jump back must not find them changed in registers.
-  png_bytep volatile pixels = nullptr;
+  // Set before setjmp: a jump back must not find it changed in a register.
   png_bytepp volatile rows = nullptr;
   if (!info || setjmp(png_jmpbuf(png))) {
     png_free(png, rows);
-    png_free(png, pixels);
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (error) *error = reader.Error;
-    out->Pixels.clear();
     out->Width = out->Height = 0;
+    out->Pixels.clear();
     return false;
   }
   png_set_read_fn(png, &reader, ReadFromMemory);
@@ -88,32 +89,33 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedPicture* out, std::strin
   if (rawRowBytes * height > kMaxInflateRatio * size + kInflateSlack)
     png_error(png, "PNG size is larger than its data can hold");
 
-  // Everything becomes 8-bit RGBA: palettes and grey expanded, tRNS to alpha,
-  // 16-bit channels scaled down, opaque alpha added where the file has none.
+  // Everything becomes 8-bit B, G, R, A bytes, which is 0xAARRGGBB as a
+  // little-endian word: palettes and grey expanded, tRNS to alpha, 16-bit
+  // channels scaled down, opaque alpha added where the file has none.
   png_set_expand(png);
   png_set_scale_16(png);
   png_set_gray_to_rgb(png);
+  png_set_bgr(png);
   png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   const size_t rowBytes = png_get_rowbytes(png, info);
   if (rowBytes != size_t(width) * 4) png_error(png, "unexpected PNG row layout");
 
-  pixels = static_cast<png_bytep>(png_malloc(png, rowBytes * height));
-  rows = static_cast<png_bytepp>(png_malloc(png, sizeof(png_bytep) * height));
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels + y * rowBytes;
-  png_read_image(png, rows);
-  png_read_end(png, nullptr);  // the chunks up to and including IEND must be there
-
+  // The rows are read straight into the picture (its vector belongs to the
+  // caller, so a jump back skips no destructor).
   out->Width = static_cast<int32_t>(width);
   out->Height = static_cast<int32_t>(height);
   out->Pixels.resize(size_t(width) * height);
-  for (size_t i = 0; i < out->Pixels.size(); ++i) {
-    const png_bytep p = pixels + 4 * i;
-    out->Pixels[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-  }
+  rows = static_cast<png_bytepp>(png_malloc(png, sizeof(png_bytep) * height));
+  for (png_uint_32 y = 0; y < height; ++y)
+    rows[y] = reinterpret_cast<png_bytep>(out->Pixels.data() + size_t(y) * width);
+  png_read_image(png, rows);
+  png_read_end(png, nullptr);  // the chunks up to and including IEND must be there
   png_free(png, rows);
-  png_free(png, pixels);
+  if constexpr (std::endian::native == std::endian::big) {
+    for (uint32_t& p : out->Pixels) p = __builtin_bswap32(p);
+  }
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
 }

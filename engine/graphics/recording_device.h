@@ -36,13 +36,16 @@ class RecordingDevice : public platform::RenderDevice {
   }
   void SetLinearFilter(bool on) override { Linear = on; }
   platform::TextureHandle CreateTexture(int width, int height, const uint32_t* pixels) override;
+  platform::TextureHandle ReserveTexture(int width, int height) override;
+  void FillTexture(platform::TextureHandle texture, int pictureWidth, int pictureHeight,
+                   const uint32_t* pixels) override;
   void DestroyTexture(platform::TextureHandle texture) override { Textures.erase(texture); }
   void BindTexture(platform::TextureHandle texture) override { Bound = texture; }
   void DrawQuad(const platform::Vertex vertices[4]) override;
   std::vector<uint32_t> ReadBackBuffer() override { return std::vector<uint32_t>(width_ * height_); }
 
   bool Lost = false;
-  int Frames = 0, Presents = 0, BlendChanges = 0;
+  int Frames = 0, Presents = 0, BlendChanges = 0, TextureFills = 0;
   std::vector<uint32_t> Clears;
   platform::BlendFactor Src = platform::BlendFactor::SrcAlpha;
   platform::BlendFactor Dst = platform::BlendFactor::InvSrcAlpha;

@@ -1,6 +1,7 @@
 #include "engine/graphics/tide_screen.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -120,6 +121,8 @@ void TTideScreen::CreateDevice() {
     ShowError(1, 0x08200003);
     return;
   }
+  static std::atomic<uint64_t> devicesMade{0};
+  deviceSerial_ = ++devicesMade;
   window_->SetFullScreen(FullScreen);
   active_ = true;
   initialized_ = true;

@@ -76,6 +76,9 @@ class TTideScreen {
   bool LinearFilter() const { return linearFilter_; }
   // The device, for components that draw; nullptr before Init.
   platform::RenderDevice* Device() const { return device_.get(); }
+  // Tells devices apart over time: every device made gets a number of its
+  // own (a new device may well live at the address of the one before it).
+  uint64_t DeviceSerial() const { return deviceSerial_; }
 
   void SetWindow(platform::Window* window);
   platform::Window* Window() const { return window_; }
@@ -127,6 +130,7 @@ class TTideScreen {
   platform::Window* window_ = nullptr;
   platform::Window* previousWindow_ = nullptr;
   std::unique_ptr<platform::RenderDevice> device_;
+  uint64_t deviceSerial_ = 0;
   std::vector<TDeviceResourceClient*> clients_;
 };
 

@@ -44,6 +44,7 @@ void TTideBitmapFont::SetTideImageIndex(int32_t index) {
 
 platform::TextureHandle TTideBitmapFont::GlyphTexture() const {
   if (ownTexture_) return texture_;
-  const TImageListItem* item = GlyphImage();
-  return item ? item->Texture : platform::kNoTexture;
+  // The picture's texels are written when it is first drawn, by either.
+  TImageListItem* item = GlyphImage();
+  return item ? item->TextureToDraw() : platform::kNoTexture;
 }

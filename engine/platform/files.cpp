@@ -33,7 +33,9 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& gameName) {
     close(fd);
     return std::nullopt;
   }
-  std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size));
+  // One byte more than the file holds, so that the read that finds its end
+  // needs no larger buffer.
+  std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size) + 1);
   size_t done = 0;
   for (;;) {
     if (done == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew meanwhile

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -77,8 +78,10 @@ class GlRenderDevice : public RenderDevice {
 
   ~GlRenderDevice() override {
     if (link_) link_->ShowLatest = nullptr;
-    for (GLuint t : textures_) glDeleteTextures(1, &t);
+    for (const auto& [t, size] : textures_) glDeleteTextures(1, &t);
     glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+    glDeleteSamplers(1, &sampler_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(program_);
     glDeleteFramebuffers(1, &fbo_);
@@ -114,17 +117,7 @@ class GlRenderDevice : public RenderDevice {
     texturedLocation_ = glGetUniformLocation(program_, "uTextured");
     glUniform1i(texturedLocation_, 0);
 
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glGenBuffers(1, &vbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, X));
-    glEnableVertexAttribArray(1);
-    // 0xAARRGGBB in memory is B, G, R, A: exactly what GL_BGRA reads.
-    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), (void*)offsetof(Vertex, Color));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, U));
+    SetupDrawing();
 
     glGenTextures(1, &colorTexture_);
     glBindTexture(GL_TEXTURE_2D, colorTexture_);
@@ -162,31 +155,51 @@ class GlRenderDevice : public RenderDevice {
   // repeats the last one call for call (a menu at rest) leaves the picture as
   // it is and costs nothing; anything that could change what the same calls
   // show (textures made or freed, the window exposed or resized) draws again.
-  void Clear(uint32_t argb) override { Record(Make(Command::kClear, argb, 0)); }
+  //
+  // A frame is a list of commands and the vertices of its quads, four each.
+  // Quads drawn one after another with nothing changed between them are one
+  // run, and a run is one draw call; all vertices go to the GPU in one upload
+  // when the frame is carried out.
+  void Clear(uint32_t argb) override { Record({Command::kClear, argb, 0}); }
 
   void SetBlend(BlendFactor src, BlendFactor dst) override {
-    if (src == recSrc_ && dst == recDst_) return;
-    recSrc_ = src;
-    recDst_ = dst;
-    Record(Make(Command::kBlend, uint32_t(src), uint32_t(dst)));
+    if (src == rec_.Src && dst == rec_.Dst) return;
+    rec_.Src = src;
+    rec_.Dst = dst;
+    RecordState({Command::kBlend, uint32_t(src), uint32_t(dst)});
   }
 
   void SetLinearFilter(bool on) override {
-    if (on == recLinear_) return;
-    recLinear_ = on;
-    Record(Make(Command::kFilter, on ? 1u : 0u, 0));
+    if (on == rec_.Linear) return;
+    rec_.Linear = on;
+    RecordState({Command::kFilter, on ? 1u : 0u, 0});
   }
 
   void BindTexture(TextureHandle texture) override {
-    if (texture == recBound_) return;
-    recBound_ = texture;
-    Record(Make(Command::kBind, texture, 0));
+    if (texture == rec_.Texture) return;
+    rec_.Texture = texture;
+    RecordState({Command::kBind, texture, 0});
   }
 
   void DrawQuad(const Vertex v[4]) override {
-    Command c = Make(Command::kQuad, 0, 0);
-    std::copy(v, v + 4, c.V);
-    Record(c);
+    if (frame_.empty()) RecordStart();
+    const uint32_t quad = uint32_t(vertices_.size() / 4);
+    for (int i = 0; i < 4; ++i) vertices_.push_back({v[i].X, v[i].Y, v[i].Color, v[i].U, v[i].V});
+    Command& last = frame_.back();
+    if (last.Kind == Command::kQuads && openRun_) {
+      ++last.B;
+      return;
+    }
+    // State changed since the last run, but perhaps only back to what that
+    // run drew with: then the changes go and the run goes on.
+    if (openRun_ && rec_ == runState_) {
+      while (frame_.back().Kind != Command::kQuads) frame_.pop_back();
+      ++frame_.back().B;
+      return;
+    }
+    frame_.push_back({Command::kQuads, quad, 1});
+    openRun_ = true;
+    runState_ = rec_;
   }
 
   void Present() override {
@@ -194,63 +207,88 @@ class GlRenderDevice : public RenderDevice {
     if (window_) DrawableSize(dw, dh);
     const bool repeat = executed_ == 0 && !changed_ && !(presentRequest_ && *presentRequest_) &&
                         dw == shownWidth_ && dh == shownHeight_ && SameFrame();
-    if (repeat) {
-      frame_.clear();
-      return;
+    if (!repeat) {
+      ExecutePending();
+      if (window_ && link_) {
+        showPending_ = true;  // the window's loop shows it
+      } else if (window_) {
+        Show(dw, dh);
+      } else {
+        // Off screen nothing swaps: without a flush the driver keeps every
+        // frame's commands and orphaned vertex buffers queued, and memory
+        // grows with every frame drawn.
+        glFlush();
+      }
+      shownWidth_ = dw;
+      shownHeight_ = dh;
+      last_.swap(frame_);
+      lastVertices_.swap(vertices_);
+      changed_ = false;
+      if (presentRequest_) *presentRequest_ = false;
     }
-    ExecutePending();
-    Flush();
-    if (window_ && link_) {
-      showPending_ = true;  // the window's loop shows it
-    } else if (window_) {
-      Show(dw, dh);
-    } else {
-      // Off screen nothing swaps: without a flush the driver keeps every
-      // frame's commands and orphaned vertex buffers queued, and memory grows
-      // with every frame drawn.
-      glFlush();
-    }
-    shownWidth_ = dw;
-    shownHeight_ = dh;
-    last_.swap(frame_);
     frame_.clear();
+    vertices_.clear();
     executed_ = 0;
-    changed_ = false;
-    if (presentRequest_) *presentRequest_ = false;
+    uploaded_ = 0;
+    openRun_ = false;
   }
 
   TextureHandle CreateTexture(int width, int height, const uint32_t* pixels) override {
     ExecutePending();
-    Flush();
     changed_ = true;
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
     glBindTexture(GL_TEXTURE_2D, bound_);
-    appliedFilterTexture_ = 0;
-    textures_.push_back(t);
+    textures_[t] = {width, height};
     return t;
   }
 
+  TextureHandle ReserveTexture(int width, int height) override {
+    // A name only: the texture takes memory when its texels come.
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    textures_[t] = {width, height};
+    return t;
+  }
+
+  void FillTexture(TextureHandle texture, int pictureWidth, int pictureHeight,
+                   const uint32_t* pixels) override {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) return;
+    ExecutePending();  // recorded draws come first
+    changed_ = true;
+    const int width = it->second.Width, height = it->second.Height;
+    pictureWidth = std::min(pictureWidth, width);
+    pictureHeight = std::min(pictureHeight, height);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    // The picture at the top-left, then transparent black right of it and below it.
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pictureWidth, pictureHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                    pixels);
+    ZeroTexels(pictureWidth, 0, width - pictureWidth, pictureHeight);
+    ZeroTexels(0, pictureHeight, width, height - pictureHeight);
+    glBindTexture(GL_TEXTURE_2D, bound_);
+  }
+
   void DestroyTexture(TextureHandle texture) override {
-    auto it = std::find(textures_.begin(), textures_.end(), texture);
+    auto it = textures_.find(texture);
     if (it == textures_.end()) return;
     ExecutePending();  // recorded draws may still use it
-    Flush();
     changed_ = true;
     GLuint t = texture;
     glDeleteTextures(1, &t);
     textures_.erase(it);
     if (bound_ == texture) bound_ = 0;
-    if (recBound_ == texture) recBound_ = 0;
+    if (rec_.Texture == texture) rec_.Texture = 0;
+    if (runState_.Texture == texture) openRun_ = false;
   }
 
   std::vector<uint32_t> ReadBackBuffer() override {
     ExecutePending();
-    Flush();
     std::vector<uint32_t> out(size_t(width_) * height_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.data());
@@ -264,37 +302,61 @@ class GlRenderDevice : public RenderDevice {
   }
 
  private:
-  struct Command {
-    enum Op : uint32_t { kState, kClear, kBlend, kFilter, kBind, kQuad };
-    uint32_t Kind = 0;
-    uint32_t A = 0, B = 0, C = 0;
-    Vertex V[4] = {};
+  // What the GPU reads of a vertex: position, colour, texture coordinates.
+  struct GpuVertex {
+    float X, Y;
+    uint32_t Color;  // 0xAARRGGBB: B, G, R, A in memory, as GL_BGRA reads it
+    float U, V;
   };
-  static Command Make(uint32_t kind, uint32_t a, uint32_t b, uint32_t c = 0) {
-    Command command;
-    command.Kind = kind;
-    command.A = a;
-    command.B = b;
-    command.C = c;
-    return command;
+  static_assert(sizeof(GpuVertex) == 20, "GPU vertices are packed");
+
+  struct Command {
+    enum Op : uint32_t { kState, kClear, kBlend, kFilter, kBind, kQuads };
+    uint32_t Kind = 0;
+    uint32_t A = 0, B = 0;  // kQuads: first quad and count
+  };
+
+  struct DrawState {
+    BlendFactor Src = BlendFactor::SrcAlpha, Dst = BlendFactor::InvSrcAlpha;
+    bool Linear = false;
+    TextureHandle Texture = 0;
+    bool operator==(const DrawState&) const = default;
+  };
+
+  // What the frame starts from belongs to it: the same calls from another
+  // state draw another picture.
+  void RecordStart() {
+    frame_.push_back({Command::kState,
+                      uint32_t(rec_.Src) | uint32_t(rec_.Dst) << 8 | uint32_t(rec_.Linear ? 1 : 0) << 16,
+                      rec_.Texture});
   }
 
   void Record(const Command& c) {
-    if (frame_.empty()) {
-      // What the frame starts from belongs to it: the same calls from another
-      // state draw another picture.
-      frame_.push_back(Make(Command::kState, uint32_t(recSrc_) | uint32_t(recDst_) << 8, recBound_,
-                            recLinear_ ? 1u : 0u));
-    }
+    if (frame_.empty()) RecordStart();
     frame_.push_back(c);
+    if (c.Kind == Command::kClear) openRun_ = false;
+  }
+
+  // A state change right after another of the same kind replaces it.
+  void RecordState(const Command& c) {
+    if (!frame_.empty() && frame_.back().Kind == c.Kind && executed_ < frame_.size()) {
+      frame_.back() = c;
+      return;
+    }
+    Record(c);
   }
 
   bool SameFrame() const {
-    return frame_.size() == last_.size() &&
-           std::memcmp(frame_.data(), last_.data(), frame_.size() * sizeof(Command)) == 0;
+    return frame_.size() == last_.size() && vertices_.size() == lastVertices_.size() &&
+           std::memcmp(frame_.data(), last_.data(), frame_.size() * sizeof(Command)) == 0 &&
+           std::memcmp(vertices_.data(), lastVertices_.data(), vertices_.size() * sizeof(GpuVertex)) == 0;
   }
 
   void ExecutePending() {
+    if (executed_ == frame_.size()) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindVertexArray(vao_);
+    UploadPendingVertices();
     for (; executed_ < frame_.size(); ++executed_) {
       const Command& c = frame_[executed_];
       switch (c.Kind) {
@@ -302,15 +364,60 @@ class GlRenderDevice : public RenderDevice {
         case Command::kBlend: ExecBlend(BlendFactor(c.A), BlendFactor(c.B)); break;
         case Command::kFilter: ExecFilter(c.A != 0); break;
         case Command::kBind: ExecBind(c.A); break;
-        case Command::kQuad: batch_.insert(batch_.end(), {c.V[0], c.V[1], c.V[2], c.V[0], c.V[2], c.V[3]}); break;
+        case Command::kQuads: ExecQuads(c.A, c.B); break;
         default: break;
       }
     }
+    // Quads recorded after this open a run of their own.
+    openRun_ = false;
+  }
+
+  // The vertices recorded since the last upload, in one go, into a fresh
+  // buffer (draws still reading the old one keep it).
+  void UploadPendingVertices() {
+    const size_t count = vertices_.size() - uploaded_;
+    if (count == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(GpuVertex)), vertices_.data() + uploaded_,
+                 GL_STREAM_DRAW);
+    bufferBase_ = uploaded_ / 4;
+    uploaded_ = vertices_.size();
+    EnsureQuadIndices(count / 4);
+  }
+
+  // Indices of quads 0 .. n - 1 (0-1-2 and 0-2-3 of each), made once for the
+  // most quads drawn at a time so far.
+  void EnsureQuadIndices(size_t quads) {
+    if (quads <= indexedQuads_) return;
+    size_t n = std::max<size_t>(indexedQuads_ * 2, 1024);
+    while (n < quads) n *= 2;
+    std::vector<uint32_t> indices(n * 6);
+    for (uint32_t q = 0; q < n; ++q) {
+      const uint32_t v = q * 4;
+      uint32_t* i = &indices[size_t(q) * 6];
+      i[0] = v; i[1] = v + 1; i[2] = v + 2; i[3] = v; i[4] = v + 2; i[5] = v + 3;
+    }
+    glBindVertexArray(vao_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    indexedQuads_ = n;
+  }
+
+  void ExecQuads(uint32_t first, uint32_t count) {
+    const GLint textured = bound_ ? 1 : 0;
+    if (textured != textured_) {
+      glUniform1i(texturedLocation_, textured);
+      textured_ = textured;
+    }
+    // The run's vertices, given as a range so that the driver need not
+    // look through the indices for it.
+    const uint32_t quad = first - bufferBase_;
+    const size_t offset = size_t(quad) * 6 * sizeof(uint32_t);
+    glDrawRangeElements(GL_TRIANGLES, quad * 4, (quad + count) * 4 - 1, GLsizei(count) * 6, GL_UNSIGNED_INT,
+                        reinterpret_cast<const void*>(offset));
   }
 
   void ExecClear(uint32_t argb) {
-    Flush();
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
                  (argb >> 24) / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -318,23 +425,36 @@ class GlRenderDevice : public RenderDevice {
 
   void ExecBlend(BlendFactor src, BlendFactor dst) {
     if (src == src_ && dst == dst_) return;
-    Flush();
     src_ = src;
     dst_ = dst;
     glBlendFunc(ToGl(src), ToGl(dst));
   }
 
+  // One sampler for every texture: the filter is set once, not per texture.
   void ExecFilter(bool on) {
     if (on == linear_) return;
-    Flush();
     linear_ = on;
-    appliedFilterTexture_ = 0;
+    const GLint f = on ? GL_LINEAR : GL_NEAREST;
+    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, f);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, f);
   }
 
   void ExecBind(TextureHandle texture) {
     if (texture == bound_) return;
-    Flush();
     bound_ = texture;
+    glBindTexture(GL_TEXTURE_2D, texture);
+  }
+
+  // Clears a rectangle of the bound texture to transparent black, a band of
+  // rows at a time from one small buffer of zeros.
+  void ZeroTexels(int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    constexpr size_t kZeroTexels = 16384;
+    const int rows = std::min(h, std::max(1, int(kZeroTexels / size_t(w))));
+    if (zeros_.size() < size_t(w) * rows) zeros_.assign(size_t(w) * rows, 0u);
+    for (int row = 0; row < h; row += rows)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, x, y + row, w, std::min(rows, h - row), GL_BGRA,
+                      GL_UNSIGNED_INT_8_8_8_8_REV, zeros_.data());
   }
 
   void DrawableSize(int& dw, int& dh) const {
@@ -372,48 +492,55 @@ class GlRenderDevice : public RenderDevice {
     glViewport(0, 0, width_, height_);
   }
 
-  // Draws the quads gathered since the last state change in one call.
-  void Flush() {
-    if (batch_.empty()) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  // The vertex layout, the quad index buffer and the sampler.
+  void SetupDrawing() {
+    glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    if (batch_.size() > capacity_) {
-      capacity_ = std::max<size_t>(batch_.size(), 6 * 1024);
-      glBufferData(GL_ARRAY_BUFFER, capacity_ * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
-    } else {
-      glBufferData(GL_ARRAY_BUFFER, capacity_ * sizeof(Vertex), nullptr, GL_STREAM_DRAW);  // orphan
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, batch_.size() * sizeof(Vertex), batch_.data());
-    glBindTexture(GL_TEXTURE_2D, bound_);
-    if (bound_ && appliedFilterTexture_ != bound_) {
-      const GLint f = linear_ ? GL_LINEAR : GL_NEAREST;
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
-      appliedFilterTexture_ = bound_;
-    }
-    glUniform1i(texturedLocation_, bound_ ? 1 : 0);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(batch_.size()));
-    batch_.clear();
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, X));
+    glEnableVertexAttribArray(1);
+    // 0xAARRGGBB in memory is B, G, R, A: exactly what GL_BGRA reads.
+    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, Color));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), (void*)offsetof(GpuVertex, U));
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);  // part of the vertex array's state
+    EnsureQuadIndices(1);
+    glGenSamplers(1, &sampler_);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindSampler(0, sampler_);
   }
 
   SDL_Window* window_;
   int width_, height_;
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, fbo_ = 0, colorTexture_ = 0;
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, sampler_ = 0, fbo_ = 0, colorTexture_ = 0;
   GLint texturedLocation_ = -1;
-  size_t capacity_ = 0;
-  std::vector<Vertex> batch_;
-  std::vector<GLuint> textures_;
+  GLint textured_ = 0;
+  size_t indexedQuads_ = 0;
+  struct TextureSize {
+    int Width = 0, Height = 0;
+  };
+  std::unordered_map<GLuint, TextureSize> textures_;
+  std::vector<uint32_t> zeros_;  // transparent black for texture padding
+  // The state as the executed commands left it.
   TextureHandle bound_ = 0;
-  TextureHandle appliedFilterTexture_ = 0;
   BlendFactor src_ = BlendFactor::SrcAlpha, dst_ = BlendFactor::InvSrcAlpha;
   bool linear_ = false;
   // The state as the recorded calls leave it.
-  BlendFactor recSrc_ = BlendFactor::SrcAlpha, recDst_ = BlendFactor::InvSrcAlpha;
-  bool recLinear_ = false;
-  TextureHandle recBound_ = 0;
+  DrawState rec_;
+  // The state the open run draws with; the run is open while quads may join it.
+  DrawState runState_;
+  bool openRun_ = false;
   std::vector<Command> frame_, last_;
-  size_t executed_ = 0;
+  std::vector<GpuVertex> vertices_, lastVertices_;
+  size_t executed_ = 0;     // commands of this frame carried out
+  size_t uploaded_ = 0;     // vertices of this frame sent to the GPU
+  uint32_t bufferBase_ = 0; // the first quad in the vertex buffer
   bool changed_ = true;
   bool* presentRequest_ = nullptr;
   PresentLink* link_ = nullptr;

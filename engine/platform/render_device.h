@@ -50,6 +50,14 @@ class RenderDevice {
   // Pixels are 0xAARRGGBB, row-major, top row first; width and height are
   // powers of two chosen by the caller.
   virtual TextureHandle CreateTexture(int width, int height, const uint32_t* pixels) = 0;
+  // A texture of that size whose texels come later, from FillTexture, before
+  // it is first drawn.
+  virtual TextureHandle ReserveTexture(int width, int height) = 0;
+  // Writes a picture of pictureWidth x pictureHeight pixels (0xAARRGGBB,
+  // row-major, top row first) at the texture's top-left; the rest of the
+  // texture becomes transparent black.
+  virtual void FillTexture(TextureHandle texture, int pictureWidth, int pictureHeight,
+                           const uint32_t* pixels) = 0;
   virtual void DestroyTexture(TextureHandle texture) = 0;
   virtual void BindTexture(TextureHandle texture) = 0;
 

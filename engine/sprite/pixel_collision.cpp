@@ -10,11 +10,11 @@ namespace {
 TTexelView TexelsOf(const TSprite& sprite) {
   TTexelView view;
   if (sprite.Image == nullptr) return view;
-  const auto& picture = sprite.Image->CollisionPixels();
-  if (picture.Empty()) return view;
-  view.Pixels = picture.Pixels.data();
-  view.Width = picture.Width;
-  view.Height = picture.Height;
+  const TSolidMask& mask = sprite.Image->CollisionMask();
+  if (mask.Empty()) return view;
+  view.Solid = mask.Bits.data();
+  view.Width = mask.Width;
+  view.Height = mask.Height;
   return view;
 }
 
@@ -62,7 +62,7 @@ TTexelWalk TexelWalkFor(const TSprite& sprite, const TRect& overlap) {
 bool ScanTexels(const TTexelView& a, const TTexelWalk& walkA, const TTexelView& b,
                 const TTexelWalk& walkB, int32_t overlapWidth, int32_t overlapHeight,
                 int32_t* column, int32_t* row) {
-  if (a.Pixels == nullptr || b.Pixels == nullptr) return false;
+  if (a.Solid == nullptr || b.Solid == nullptr) return false;
   // The last row and column of the overlap are not scanned. Offsets where
   // either sprite would read outside its picture cannot touch (such texels
   // are empty), so the scan is narrowed to the offsets where both read inside
@@ -85,7 +85,7 @@ bool ScanTexels(const TTexelView& a, const TTexelWalk& walkA, const TTexelView& 
     int64_t texelA = rowA * a.Width + columnA;
     int64_t texelB = rowB * b.Width + columnB;
     for (int64_t i = 0; i < width; ++i) {
-      if ((a.Pixels[texelA] != 0) & (b.Pixels[texelB] != 0)) {
+      if (TSolidMask::SolidAt(a.Solid, texelA) && TSolidMask::SolidAt(b.Solid, texelB)) {
         *column = static_cast<int32_t>(firstColumn + i);
         *row = static_cast<int32_t>(k);
         return true;

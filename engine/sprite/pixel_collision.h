@@ -11,10 +11,10 @@ struct TPixelHit {
   int32_t AX = 0, AY = 0, BX = 0, BY = 0;
 };
 
-// The texels one sprite reads: 0xAARRGGBB, row-major, top row first. Texels
-// outside Width x Height count as empty.
+// The texels one sprite reads, one bit each (1 solid), row-major, top row
+// first, as TSolidMask keeps them. Texels outside Width x Height count as empty.
 struct TTexelView {
-  const uint32_t* Pixels = nullptr;
+  const uint64_t* Solid = nullptr;
   int32_t Width = 0, Height = 0;
 };
 

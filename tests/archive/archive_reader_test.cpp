@@ -129,6 +129,46 @@ TEST(ArchiveFromOtherWriters, ASecondNonEmptyListReplacesTheFirstAnEmptyOneKeeps
   EXPECT_EQ(read.Items[0].Name, "c");
 }
 
+// The pictures of a list that a later list replaces are still checked (a
+// damaged one ends the load where it stands) but are handed to nobody.
+TEST(ArchiveFromOtherWriters, PicturesOfAReplacedListAreCheckedButBelongToNoItem) {
+  const auto archive = [](bool damaged) {
+    StreamBuilder s;
+    s.Begin().Item().Prop("Name").String("a");
+    if (damaged) {
+      StreamBuilder png;
+      png.Short("TPNGObject").Raw({0x89, 'P', 'N', 'G', 1, 2});
+      s.Prop("Picture.Data").Binary(png.bytes);
+    } else {
+      s.PngPicture(MakePicture(3, 3));
+    }
+    s.EndList().Item().Prop("Name").String("b").EndList();
+    s.EndList().Prop("List").Tag(ValueTag::Collection).Item().Prop("Name").String("c").PngPicture(MakePicture(2, 1));
+    s.EndList().EndList().Byte(0).Byte(0);
+    return s.bytes;
+  };
+  std::vector<std::string> handed;
+  oil::ArchiveReadOptions options;
+  options.OnPicture = [&](int64_t number, const oil::ArchiveItem& item, oil::DecodedPicture& pixels) {
+    handed.push_back(item.Name + " " + std::to_string(number) + " " + std::to_string(pixels.Width));
+  };
+  const std::vector<uint8_t> good = archive(false);
+  const oil::ArchiveReadResult read = oil::ReadArchive(good.data(), good.size(), options);
+  ASSERT_TRUE(read.Ok) << read.Error;
+  ASSERT_EQ(read.Items.size(), 1u);
+  EXPECT_EQ(read.Items[0].Name, "c");
+  EXPECT_EQ(read.Items[0].Picture.Number, 1);
+  EXPECT_EQ(read.Items[0].Picture.Width, 2);
+  EXPECT_EQ(handed, (std::vector<std::string>{"c 1 2"}));
+
+  const std::vector<uint8_t> bad = archive(true);
+  const oil::ArchiveReadResult cut = oil::ReadArchive(bad.data(), bad.size(), options);
+  EXPECT_FALSE(cut.Ok);
+  ASSERT_EQ(cut.Items.size(), 1u);
+  EXPECT_EQ(cut.Items[0].Name, "a");
+  EXPECT_NE(cut.Error.find("\"a\""), std::string::npos);
+}
+
 TEST(ArchivePictureData, ClassesThatAreEmptyForeignOrUnknown) {
   struct Case {
     const char* what;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/graphics/archive_writer.h"
@@ -19,6 +22,14 @@ using fixtures::StreamBuilder;
 using platform::BlendFactor;
 
 namespace {
+
+// The texels of a mask, row by row: 1 solid, 0 empty.
+std::vector<int> SolidTexels(const TSolidMask& mask) {
+  std::vector<int> texels;
+  for (int32_t y = 0; y < mask.Height; ++y)
+    for (int32_t x = 0; x < mask.Width; ++x) texels.push_back(mask.Solid(x, y) ? 1 : 0);
+  return texels;
+}
 
 class ImageListTest : public ::testing::Test {
  protected:
@@ -145,13 +156,46 @@ TEST_F(ImageListTest, ColourKeyClearsExactlyThatColourOnlyWhenTransparent) {
   kept.Transparent = false;
   Load({keyed, kept});
 
-  const oil::DecodedPicture& texels = Item("keyed")->CollisionPixels();
-  ASSERT_EQ(texels.Width, 4);  // texture-sized, padding transparent black
-  ASSERT_EQ(texels.Height, 2);
-  EXPECT_EQ(texels.Pixels, (std::vector<uint32_t>{0, 0xFFFF00FE, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(device->Textures.at(Item("keyed")->Texture).Pixels, texels.Pixels);
-  EXPECT_EQ(Item("kept")->CollisionPixels().Pixels,
+  // The collision test sees the keyed texels from the start, picture-sized.
+  const TSolidMask& solid = Item("keyed")->CollisionMask();
+  ASSERT_EQ(solid.Width, 3);
+  ASSERT_EQ(solid.Height, 1);
+  EXPECT_EQ(SolidTexels(solid), (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(SolidTexels(Item("kept")->CollisionMask()), (std::vector<int>{1, 1, 1}));
+
+  // The texture is texture-sized, its padding transparent black; its texels
+  // are written when it is first drawn, and only then.
+  EXPECT_EQ(Item("keyed")->TextureWidth, 4);
+  EXPECT_EQ(Item("keyed")->TextureHeight, 2);
+  EXPECT_TRUE(Item("keyed")->TexelsPending());
+  EXPECT_EQ(device->TextureFills, 0);
+  Item("keyed")->Draw(0, 0, 0);
+  Item("keyed")->Draw(5, 5, 0);
+  Item("kept")->Draw(0, 0, 0);
+  EXPECT_EQ(device->TextureFills, 2);
+  EXPECT_EQ(LastQuad().Texture, Item("kept")->Texture);
+  EXPECT_EQ(device->Textures.at(Item("keyed")->Texture).Pixels,
+            (std::vector<uint32_t>{0, 0xFFFF00FE, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(device->Textures.at(Item("kept")->Texture).Pixels,
             (std::vector<uint32_t>{0xFFFF00FF, 0xFFFF00FE, 0x80FF00FF, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(ImageListTest, AKeySetBeforeTheTexturesAreMadeIsTheKeyOfTextureAndCollisions) {
+  oil::DecodedPicture picture = MakePicture(2, 1);
+  picture.Pixels = {0xFF0000FF, 0xFF00FF00};
+  ASSERT_EQ(list.ImageList().LoadFromStream(oil::EncodeArchive({PngItem("late", picture, 2, 1)})),
+            TImageListCollection::TLoadResult::Loaded);
+  TImageListItem* late = Item("late");
+  EXPECT_EQ(SolidTexels(late->CollisionMask()), (std::vector<int>{1, 1}));
+  late->Transparent = true;
+  late->TransparentColor = 0x00FF00;  // clLime, 0x00BBGGRR
+  screen.Init();
+  device = window.LastDevice;
+  screen.BeginScene();
+  EXPECT_EQ(SolidTexels(late->CollisionMask()), (std::vector<int>{1, 0}));
+  late->TransparentColor = 0xFF0000;  // changed after the texture was made: no effect
+  late->Draw(0, 0, 0);
+  EXPECT_EQ(device->Textures.at(late->Texture).Pixels, (std::vector<uint32_t>{0xFF0000FF, 0, 0, 0}));
 }
 
 TEST_F(ImageListTest, TileSetterZeroTakesTheWholePicture) {
@@ -193,14 +237,21 @@ TEST_F(ImageListTest, FilepathPictureIsReadEachTimeAndDroppedAfterwards) {
   missing.Filepath = (dir / "nowhere.png").string();
   Load({fromFile, missing});
 
+  // Both pictures are dropped after their textures are made, so their
+  // texels are written at once.
   TImageListItem* file = Item("fromFile");
   EXPECT_EQ(file->ImageWidth, 6);  // the file's picture, not the archive's
-  EXPECT_EQ(file->CollisionPixels().Pixels[0], MakePicture(6, 2, false, 9).Pixels[0]);
+  EXPECT_EQ(file->CollisionMask().Width, 6);
+  EXPECT_FALSE(file->TexelsPending());
+  EXPECT_EQ(device->Textures.at(file->Texture).Pixels[0], MakePicture(6, 2, false, 9).Pixels[0]);
   EXPECT_TRUE(file->PictureEmpty());
   TImageListItem* gone = Item("missing");
   EXPECT_EQ(gone->ImageWidth, 4);  // the archive's picture made the first texture
   EXPECT_NE(gone->Renderer, nullptr);
+  EXPECT_FALSE(gone->TexelsPending());
+  EXPECT_EQ(device->Textures.at(gone->Texture).Pixels[1], MakePicture(4, 2, false, 4).Pixels[1]);
   EXPECT_TRUE(gone->PictureEmpty());
+  EXPECT_EQ(gone->CollisionMask().Width, 4);  // the texture's texels stay for collisions
 
   const platform::TextureHandle kept = gone->Texture;
   screen.Reset();  // textures kept, pictures read again
@@ -208,6 +259,31 @@ TEST_F(ImageListTest, FilepathPictureIsReadEachTimeAndDroppedAfterwards) {
   EXPECT_EQ(gone->Texture, kept);
   EXPECT_NE(file->Renderer, nullptr);
   std::filesystem::remove_all(dir);
+}
+
+// The texels of an archive picture come from its file whenever a texture
+// needs them: after a reset the kept texture waits for them still, and a new
+// device gets them again at its first draw.
+TEST_F(ImageListTest, TexelsComeFromThePictureFileOnEveryDevice) {
+  const oil::DecodedPicture picture = MakePicture(3, 2, true, 7);
+  Load({PngItem("ship", picture, 3, 2)});
+  TImageListItem* ship = Item("ship");
+  const std::vector<uint32_t> expected = {picture.Pixels[0], picture.Pixels[1], picture.Pixels[2], 0,
+                                          picture.Pixels[3], picture.Pixels[4], picture.Pixels[5], 0};
+  screen.Reset();
+  EXPECT_TRUE(ship->TexelsPending());
+  ship->Draw(0, 0, 0);
+  EXPECT_EQ(device->Textures.at(ship->Texture).Pixels, expected);
+  EXPECT_EQ(device->TextureFills, 1);
+
+  screen.UnInit();
+  screen.Init();
+  RecordingDevice* second = window.LastDevice;  // perhaps where the first one was
+  screen.BeginScene();
+  EXPECT_TRUE(ship->TexelsPending());
+  ship->Draw(0, 0, 0);
+  EXPECT_EQ(second->Textures.at(ship->Texture).Pixels, expected);
+  EXPECT_EQ(second->Quads.back().Texture, ship->Texture);
 }
 
 TEST_F(ImageListTest, ReleasingFreesTexturesOnlyWhenAsked) {
@@ -261,6 +337,50 @@ TEST_F(ImageListTest, ATileSizeOfZeroIsTheWholePictureAndTheLoadGoesOn) {
   EXPECT_EQ(Item("before")->PatternRows, 2);
   EXPECT_EQ(Item("after")->PatternColumns, 2);
   EXPECT_EQ(Item("after")->PatternRows, 1);
+}
+
+// Pictures large enough to be decoded on two threads, the middle one damaged
+// (its data cut short, its chunks intact): the load ends at its item exactly
+// as a reader going picture by picture would end it.
+TEST(ImageListLoading, ADamagedPictureAmongManyEndsTheLoadAtItsItem) {
+  platform::SetHeadlessDialogs(true);
+  std::vector<oil::ArchiveItemData> items;
+  for (int i = 0; i < 6; ++i) items.push_back(PngItem("p" + std::to_string(i), MakePicture(160, 160, true, i + 1), 16, 16));
+  items[2].Transparent = true;
+  items[2].TransparentColor = 0x123456;
+  TImageListCollection good;
+  ASSERT_EQ(good.LoadFromStream(oil::EncodeArchive(items)), TImageListCollection::TLoadResult::Loaded);
+  ASSERT_EQ(good.Count(), 6);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const oil::DecodedPicture picture = MakePicture(160, 160, true, i + 1);
+    EXPECT_EQ(good.Items(i)->PictureWidth(), 160);
+    EXPECT_EQ(good.Items(i)->CollisionMask().Bits, TSolidMask::Of(picture, TColorKey{}).Bits);
+  }
+
+  // A PNG whose image data ends early: replace its IDAT chunk by a shorter
+  // one with a correct checksum.
+  std::vector<uint8_t>& png = items[3].PictureData;
+  const auto idat = std::search(png.begin(), png.end(), std::begin("IDAT"), std::end("IDAT") - 1) - 4;
+  const uint32_t length = uint32_t(idat[0]) << 24 | uint32_t(idat[1]) << 16 | uint32_t(idat[2]) << 8 | idat[3];
+  const uint32_t shorter = length / 2;
+  std::vector<uint8_t> chunk(idat + 4, idat + 8 + shorter);
+  const uint32_t crc = uint32_t(crc32(0, chunk.data(), uInt(chunk.size())));
+  std::vector<uint8_t> damaged(png.begin(), idat);
+  for (int b = 3; b >= 0; --b) damaged.push_back(uint8_t(shorter >> (8 * b)));
+  damaged.insert(damaged.end(), chunk.begin(), chunk.end());
+  for (int b = 3; b >= 0; --b) damaged.push_back(uint8_t(crc >> (8 * b)));
+  damaged.insert(damaged.end(), idat + 12 + length, png.end());
+  png = damaged;
+  items[3].TileWidth = 20;  // written after the picture: the load ends before it
+  TImageListCollection cut;
+  EXPECT_EQ(cut.LoadFromStream(oil::EncodeArchive(items)), TImageListCollection::TLoadResult::StreamError);
+  ASSERT_EQ(cut.Count(), 4);
+  EXPECT_EQ(cut.Items(2)->CollisionMask().Bits, good.Items(2)->CollisionMask().Bits);
+  EXPECT_EQ(cut.Items(3)->Name, "p3");
+  EXPECT_EQ(cut.Items(3)->TileWidth, 1);
+  EXPECT_TRUE(cut.Items(3)->PictureEmpty());
+  EXPECT_TRUE(cut.Items(3)->CollisionMask().Empty());
 }
 
 TEST(ImageListLoading, MissingFileAndDamagedStreamKeepWhatWasRead) {

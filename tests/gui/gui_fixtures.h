@@ -30,9 +30,7 @@ inline TImageListItem* AddPicture(TTideImageList& list, const std::string& name,
   TImageListItem* item = list.ImageList().Add();
   item->Name = name;
   item->PictureClass = "TPNGObject";
-  item->Pixels.Width = width;
-  item->Pixels.Height = height;
-  item->Pixels.Pixels.assign(static_cast<size_t>(width) * height, color);
+  item->SetPicture({width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, color)});
   item->TileWidth = tileWidth;
   item->TileHeight = tileHeight;
   return item;

@@ -2,6 +2,7 @@
 // pixels back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "engine/graphics/tide_renderer.h"
@@ -160,4 +161,98 @@ TEST_F(GlRender, RepeatedFramesKeepTheirPictureAndChangedOnesDrawAgain) {
   const auto added = frame(40, 1);  // same quad, another blend: drawn again
   EXPECT_NE(added[size_t(15) * 800 + 45], moved[size_t(15) * 800 + 45]);
   screen.BeginScene();  // for the fixture's TearDown
+}
+
+// A texture whose texels come later is the picture at its top-left and
+// transparent black elsewhere, even where earlier texels were; quads drawn
+// before the texels came keep what they drew.
+TEST_F(GlRender, TexelsWrittenLaterArePaddedWithTransparentBlack) {
+  platform::RenderDevice* device = screen.Device();
+  const platform::TextureHandle late = device->ReserveTexture(4, 4);
+  const std::vector<uint32_t> white(16, 0xFFFFFFFF);
+  device->FillTexture(late, 4, 4, white.data());
+  Quad(10, 10, 20, 20);  // drawn before the texels change
+  const uint32_t picture[6] = {0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF};
+  device->FillTexture(late, 3, 2, picture);
+  renderer.SetCorners(99.5f, 99.5f, 139.5f, 99.5f, 139.5f, 139.5f, 99.5f, 139.5f);  // 40 x 40: 10 per texel
+  renderer.SetTextureCoords(0, 0, 1, 0, 1, 1, 0, 1);
+  renderer.SetColors(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
+  renderer.SetTexture(late);
+  renderer.Render();
+  Finish();
+  EXPECT_EQ(Pixel(10, 10), kRed);
+  EXPECT_EQ(Pixel(105, 105), kRed);
+  EXPECT_EQ(Pixel(125, 105), kGreen);
+  EXPECT_EQ(Pixel(105, 115), kBlue);
+  EXPECT_EQ(Pixel(135, 105), 0u);  // right of the picture
+  EXPECT_EQ(Pixel(105, 125), 0u);  // below it
+  EXPECT_EQ(Pixel(135, 135), 0u);
+  device->DestroyTexture(late);
+}
+
+// Padding larger than one band of zeros: a 100 x 50 picture in a texture of
+// 256 x 128 that was all white before.
+TEST_F(GlRender, LargePaddingIsClearedToTheEdges) {
+  platform::RenderDevice* device = screen.Device();
+  const platform::TextureHandle wide = device->ReserveTexture(256, 128);
+  const std::vector<uint32_t> white(256 * 128, 0xFFFFFFFF);
+  device->FillTexture(wide, 256, 128, white.data());
+  const std::vector<uint32_t> red(100 * 50, 0xFFFF0000);
+  device->FillTexture(wide, 100, 50, red.data());
+  renderer.SetCorners(199.5f, 199.5f, 455.5f, 199.5f, 455.5f, 327.5f, 199.5f, 327.5f);  // one pixel a texel
+  renderer.SetTextureCoords(0, 0, 1, 0, 1, 1, 0, 1);
+  renderer.SetColors(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
+  renderer.SetTexture(wide);
+  renderer.Render();
+  Finish();
+  EXPECT_EQ(Pixel(200, 200), kRed);
+  EXPECT_EQ(Pixel(299, 249), kRed);
+  EXPECT_EQ(Pixel(300, 200), 0u);
+  EXPECT_EQ(Pixel(455, 249), 0u);
+  EXPECT_EQ(Pixel(200, 250), 0u);
+  EXPECT_EQ(Pixel(455, 327), 0u);
+  EXPECT_EQ(Pixel(250, 320), 0u);
+  device->DestroyTexture(wide);
+}
+
+// Quads are drawn in the order given whatever the texture and blend changes
+// between them, a change and its undoing included, and however many there are.
+TEST_F(GlRender, QuadsKeepTheirOrderAcrossStateChangesAndLargeFrames) {
+  const uint32_t white = 0xFFFFFFFF;
+  const platform::TextureHandle solid = screen.Device()->CreateTexture(2, 2, std::vector<uint32_t>(4, white).data());
+  auto flat = [&](float x, float y, float size, uint32_t color, platform::TextureHandle t) {
+    renderer.SetCorners(x - 0.5f, y - 0.5f, x + size - 0.5f, y - 0.5f, x + size - 0.5f, y + size - 0.5f, x - 0.5f,
+                        y + size - 0.5f);
+    renderer.SetTextureCoords(0, 0, 1, 0, 1, 1, 0, 1);
+    renderer.SetColors(color, color, color, color);
+    renderer.SetTexture(t);
+    renderer.Render();
+  };
+  flat(10, 10, 20, 0xFFFF0000, solid);
+  renderer.SetTexture(texture);  // changed and changed back with nothing drawn between
+  screen.SetBlendMode(1);
+  screen.SetBlendMode(0);
+  flat(20, 10, 20, 0xFF0000FF, solid);  // over the red one's right half
+  flat(30, 10, 20, 0xFFFFFFFF, texture);  // red, green / blue, white
+  flat(40, 10, 20, 0xFFFF0000, solid);
+  // Thousands of one-pixel quads in one run, each a shade of its own.
+  for (int i = 0; i < 3000; ++i) flat(float(i % 500), float(100 + i / 500), 1, 0xFF000000u | uint32_t(i % 251 + 1), solid);
+  Finish();
+  // Alpha 254 lets one 255th of what is below show through.
+  const auto near = [](uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 1) return false;
+    return true;
+  };
+  EXPECT_EQ(Pixel(15, 15), kRed);
+  EXPECT_PRED2(near, Pixel(25, 15), kBlue);
+  EXPECT_PRED2(near, Pixel(35, 15), kRed);
+  EXPECT_PRED2(near, Pixel(35, 25), kBlue);
+  EXPECT_PRED2(near, Pixel(45, 15), kRed);
+  for (int i : {0, 1, 1023, 1024, 2047, 2999}) {
+    SCOPED_TRACE(i);
+    const uint32_t shade = uint32_t(i % 251 + 1) * 254 / 256;  // through the screen colour, then blended
+    EXPECT_NEAR(int(Pixel(i % 500, 100 + i / 500)), int(shade * 254 / 255), 1);
+  }
+  screen.Device()->DestroyTexture(solid);
 }

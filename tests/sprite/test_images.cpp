@@ -13,9 +13,7 @@ void FillTestImage(TImageListItem* item, const std::string& name, int32_t width,
   item->Name = name;
   if (pixels.empty()) pixels.assign(static_cast<size_t>(width) * height, 0xFFFFFFFFu);
   item->PictureClass = "TPNGObject";
-  item->Pixels.Width = width;
-  item->Pixels.Height = height;
-  item->Pixels.Pixels = std::move(pixels);
+  item->SetPicture({width, height, std::move(pixels)});
   // What a texture would leave behind, so that patterns work without a device.
   item->ImageWidth = width;
   item->ImageHeight = height;
