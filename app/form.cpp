@@ -66,10 +66,12 @@ TForm1::~TForm1() {
 }
 
 void TForm1::RunTimer(void (TForm1::*handler)()) {
+  Recorder.EnterTick();
   if (TickWrapper)
     TickWrapper([this, handler] { (this->*handler)(); });
   else
     (this->*handler)();
+  Recorder.LeaveTick();
 }
 
 void TForm1::FormCreate() {
@@ -140,6 +142,7 @@ void TForm1::HandleMessage(const platform::Message& message) {
 void TForm1::Close() {
   if (closed_) return;
   closed_ = true;
+  EndRecording("closed");
   TideTimer1.SetEnabled(false);
   GameTimer.SetEnabled(false);
   if (OnClose) OnClose();

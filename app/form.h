@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/high_scores.h"
+#include "app/replay.h"
 #include "engine/audio/tide_music.h"
 #include "engine/audio/tide_sound3d.h"
 #include "engine/graphics/tide_font.h"
@@ -161,6 +163,16 @@ class TForm1 : public TGameVars, public TPlayShell {
   std::function<void(const std::function<void()>&)> TickWrapper;
 
   const TFormOptions& Options() const { return options_; }
+
+  // Recording of every game (replay_form.cpp): the recorder counts the game
+  // ticks and takes the inputs; a finished recording goes to OnReplayRecorded.
+  TReplayRecorder Recorder;
+  std::function<void(const TReplay&)> OnReplayRecorded;
+  // The game last recorded: the score submission sends it along.
+  std::optional<TReplay> LastReplay;
+  void EndRecording(const char* how);
+  // Starts a recorded game as "Start game" started it.
+  void StartReplay(const TReplay& replay);
 
   // Button clicks from the mouse run once the GUI has finished with the
   // message: a handler may free the very button that was clicked.

@@ -141,6 +141,10 @@ bool ParseRunOptions(int argc, char** argv, RunOptions* o, std::string* error) {
       TickFile tf;
       if (!value(&v) || !ParseTickFile(v, &tf)) return *error = flag + " needs TICK:FILE", false;
       (flag == "--dump" ? o->Dumps : o->Screenshots).push_back(tf);
+    } else if (flag == "--replay") {
+      if (!value(&o->ReplayPath)) return *error = "--replay needs a file", false;
+    } else if (flag == "--replay-dir") {
+      if (!value(&o->ReplayDir)) return *error = "--replay-dir needs a folder", false;
     } else if (flag == "--server") {
       if (!value(&o->ServerUrl)) return *error = "--server needs a URL", false;
     } else {

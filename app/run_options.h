@@ -29,6 +29,8 @@ struct RunOptions {
   std::vector<TickFile> Screenshots;
   std::vector<TickFile> Dumps;
   std::string ServerUrl;
+  std::string ReplayPath;  // --replay: play this recorded game back
+  std::string ReplayDir;   // --replay-dir: where games are recorded
 };
 
 // False with a message for bad flags.
