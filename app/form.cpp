@@ -66,12 +66,17 @@ TForm1::~TForm1() {
 }
 
 void TForm1::RunTimer(void (TForm1::*handler)()) {
-  Recorder.EnterTick();
-  if (TickWrapper)
-    TickWrapper([this, handler] { (this->*handler)(); });
-  else
+  // The recorder counts the frames themselves: input the harness feeds
+  // before a frame belongs to that frame, as input between timer calls does.
+  auto frame = [this, handler] {
+    Recorder.EnterTick();
     (this->*handler)();
-  Recorder.LeaveTick();
+    Recorder.LeaveTick();
+  };
+  if (TickWrapper)
+    TickWrapper(frame);
+  else
+    frame();
 }
 
 void TForm1::FormCreate() {

@@ -139,13 +139,19 @@ int main(int argc, char** argv) {
     if (playback) form->StartReplay(replay);
     loop.Run();
     if (playback) {
+      // The game played back is recorded again: its end is where the
+      // recorded game ended, and its score and level are those of that moment.
       const bool toEnd = harness.Ticks() >= replay.Ticks;
-      std::printf("level %d score %d\n", form->Level, form->Score);
+      const TReplay& again = form->LastReplay ? *form->LastReplay : replay;
+      const int32_t level = form->LastReplay ? again.Level : form->Level;
+      const int32_t score = form->LastReplay ? again.Score : form->Score;
+      std::printf("level %d score %d\n", level, score);
       if (!toEnd)
         std::printf("left at tick %lld of %lld\n", static_cast<long long>(harness.Ticks()),
                     static_cast<long long>(replay.Ticks));
-      else if (form->Level != replay.Level || form->Score != replay.Score)
-        std::printf("the recording claims level %d score %d\n", replay.Level, replay.Score);
+      else if (level != replay.Level || score != replay.Score || !form->LastReplay || again.Ticks != replay.Ticks)
+        std::printf("the recording claims level %d score %d at tick %lld: this game plays out differently\n",
+                    replay.Level, replay.Score, static_cast<long long>(replay.Ticks));
       if (!toEnd && options.Headless) exitCode = 1;
     }
     form->FormDestroy();
