@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -38,13 +39,16 @@ std::string StoreReplay(const std::string& folder, const TReplay& replay, const 
   gmtime_r(&now, &tm);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-  std::string path;
-  for (int n = 0; n < 1000; ++n) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%s-%03d%s", stamp, n, kExtension);
-    path = (fs::path(folder) / name).string();
-    if (!fs::exists(path, ec)) break;
+  // After the newest of the same second, even when older ones are gone.
+  int next = 0;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == std::strlen(stamp) + 4 + std::strlen(kExtension) && name.compare(0, std::strlen(stamp), stamp) == 0)
+      next = std::max(next, std::atoi(name.c_str() + std::strlen(stamp) + 1) + 1);
   }
+  char name[64];
+  std::snprintf(name, sizeof name, "%s-%03d%s", stamp, next, kExtension);
+  const std::string path = (fs::path(folder) / name).string();
   if (!platform::WriteFileAtomically(path, WriteReplay(replay))) return {};
   // The rest: the newest `keep`, and those of the high-score table.
   std::vector<fs::path> files;
