@@ -14,6 +14,7 @@ TForm1::TForm1(platform::AppLoop& loop, platform::Clock& clock, platform::Window
       GameTimer(loop, clock),
       Play(*this, *this, TPlayDevices{TideSprite1, TideScreen1, TideImageList1, TideFont1}, RandomGen),
       window_(window),
+      loop_(loop),
       options_(options) {
   // Component settings of the form's design.
   TideScreen1.Pool = plManaged;
@@ -94,6 +95,11 @@ void TForm1::FormCreate() {
       TImageListCollection::TLoadResult::FileError)
     std::exit(1);
   TideGUI1.Initialize();
+  // Every input passes the recorder on its way to the widgets and the form.
+  loop_.SetMessageHook([this, widgets = loop_.GetMessageHook()](const platform::Message& m) {
+    Recorder.Message(m);
+    return widgets && widgets(m);
+  });
   TideScreen1.SetWindow(window_);
   TideScreen1.Width = window_ ? window_->ClientWidth() : 800;
   TideScreen1.Height = window_ ? window_->ClientHeight() : 600;

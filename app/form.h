@@ -236,6 +236,7 @@ class TForm1 : public TGameVars, public TPlayShell {
   void HandOverToMenuTimer();
 
   platform::Window* window_;
+  platform::AppLoop& loop_;
   TFormOptions options_;
   std::vector<void (TForm1::*)()> deferredClicks_;
   bool closed_ = false;

@@ -164,7 +164,13 @@ void TReplayRecorder::Message(const platform::Message& m) {
   ScriptEvent e;
   e.Tick = ticks_ + 1;
   e.Message = m;
-  if (!ScriptLine(e).empty()) replay_.Events.push_back(e);
+  if (ScriptLine(e).empty()) return;
+  // Of the mouse's moves before a tick only the last counts.
+  if (m.Kind == platform::MessageKind::MouseMove && !replay_.Events.empty() &&
+      replay_.Events.back().Tick == e.Tick && replay_.Events.back().Message.Kind == platform::MessageKind::MouseMove)
+    replay_.Events.back() = e;
+  else
+    replay_.Events.push_back(e);
 }
 
 std::optional<TReplay> TReplayRecorder::Finish(int32_t score, int32_t level, const std::string& how) {

@@ -87,5 +87,6 @@ TReplayOutcome RunReplay(const TReplay& replay, const std::function<bool()>& kee
   out.Ticks = form->LastReplay ? form->LastReplay->Ticks : harness.Ticks();
   out.Score = form->LastReplay ? form->LastReplay->Score : form->Score;
   out.Level = form->LastReplay ? form->LastReplay->Level : form->Level;
+  out.Dump = harness.DumpJson();
   return out;
 }

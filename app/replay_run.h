@@ -4,6 +4,7 @@
 // as it goes. The score server checks submitted games with it.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "app/replay.h"
 
@@ -12,6 +13,7 @@ struct TReplayOutcome {
   int64_t Ticks = 0;
   int32_t Score = 0;
   int32_t Level = 0;
+  std::string Dump;  // the run harness's dump after the last tick
 };
 
 // The working folder must hold Data/ (the pictures: collisions are decided

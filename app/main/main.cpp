@@ -131,7 +131,6 @@ int main(int argc, char** argv) {
         if (m.Kind == platform::MessageKind::KeyDown && m.Key == platform::VK_ESCAPE) form->Close();
         return true;
       }
-      form->Recorder.Message(m);
       return widgets && widgets(m);
     });
     if (options.Seed) form->RandomGen.Seed(*options.Seed);

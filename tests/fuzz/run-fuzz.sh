@@ -14,6 +14,7 @@ declare -A seeds=(
   [archive_fuzz]="$here/corpus"
   [settings_fuzz]="$here/corpus_settings"
   [server_query_fuzz]="$here/corpus_server_query"
+  [replay_fuzz]="$here/corpus_replay"
 )
 shopt -s nullglob
 targets=("$build_dir"/fuzz/*_fuzz)

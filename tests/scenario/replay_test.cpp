@@ -9,7 +9,12 @@
 #include <sstream>
 
 #include "app/replay.h"
+#include "app/replay_run.h"
+#include "engine/platform/dialogs.h"
 #include "game/rules_version.h"
+#include "app/run_harness.h"
+#include "autopilot.h"
+#include "form_fixture.h"
 #include "game_run.h"
 
 namespace fs = std::filesystem;
@@ -120,6 +125,87 @@ TEST(Replay, AReplayOfOtherRulesIsRefused) {
   EXPECT_NE(played.Out.find("rules version " + std::to_string(kRulesVersion + 1)), std::string::npos) << played.Out;
   std::ofstream(run.Folder() + "/bad.qvreplay") << "qorvane replay 1\nrules 1\n";
   EXPECT_EQ(Qorvane(run, "--replay " + run.Folder() + "/bad.qvreplay").Code, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Games recorded under the current rules must play out exactly as recorded.
+// When one no longer does, the play has changed: raise kRulesVersion in
+// game/rules_version.h and record the games here again (README: replays).
+TEST(Replay, TheRecordedGamesStillPlayOutUnderTheirRules) {
+  platform::SetHeadlessDialogs(true);
+  const fs::path folder = fs::path(QV_SOURCE_DIR) / "tests" / "scenario" / "replays";
+  const fs::path oldDir = fs::current_path();
+  fs::current_path(QV_BIN_DIR);
+  int current = 0;
+  for (const fs::path& file : Replays(folder.string())) {
+    const TReplay replay = ReadReplay(file);
+    if (replay.Rules != kRulesVersion) continue;
+    ++current;
+    const TReplayOutcome out = RunReplay(replay);
+    EXPECT_TRUE(out.RanToEnd && out.Score == replay.Score && out.Level == replay.Level)
+        << file.filename() << " recorded level " << replay.Level << " score " << replay.Score << " at tick "
+        << replay.Ticks << ", played back to level " << out.Level << " score " << out.Score << " at tick " << out.Ticks
+        << ": the play has changed, so raise kRulesVersion and record these games again";
+  }
+  fs::current_path(oldDir);
+  EXPECT_GT(current, 0) << "no recorded game of rules version " << kRulesVersion << " in " << folder;
+}
+
+}  // namespace
+
+namespace {
+
+// A whole won game, played by the autopilot and recorded by the game itself,
+// plays back to the identical end.
+class WholeGameReplay : public FormFixture {};
+
+TEST_F(WholeGameReplay, AWholeWonGamePlaysBackToTheIdenticalEnd) {
+  RunOptions options;
+  RunHarness harness(options, *form,
+                     [this](const platform::Message& m) {
+                       if (!loop.GetMessageHook() || !loop.GetMessageHook()(m)) form->HandleMessage(m);
+                       form->RunDeferredClicks();
+                     },
+                     [] {});
+  Autopilot pilot(*form);
+  std::string endDump;
+  int64_t lastTick = 0;
+  form->TickWrapper = [&](const std::function<void()>& frame) {
+    const int64_t tick = harness.Ticks() + 1;
+    std::string lines;
+    for (const std::string& line : pilot.Decide(tick)) lines += line + "\n";
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseScript(lines, &events, &error)) << error;
+    options.Script.insert(options.Script.end(), events.begin(), events.end());
+    const bool recorded = form->LastReplay.has_value();
+    harness.Tick(frame);
+    if (!recorded && form->LastReplay) endDump = harness.DumpJson();
+    lastTick = harness.Ticks();
+  };
+  while (!pilot.Done() && lastTick < 120000 && !HasFailure()) Frame();
+  ASSERT_TRUE(pilot.Done()) << "the autopilot did not finish the game";
+  ASSERT_TRUE(form->LastReplay.has_value());
+  const TReplay& replay = *form->LastReplay;
+  EXPECT_EQ(replay.End, "over");
+  EXPECT_EQ(replay.Level, 13);
+  // Through the file, as a player or the server gets it.
+  TReplay read;
+  std::string why;
+  ASSERT_TRUE(ParseReplay(WriteReplay(replay), &read, &why)) << why;
+  std::ofstream(std::string(QV_BIN_DIR) + "/../tests/whole_game.qvreplay") << WriteReplay(replay);
+
+  const TReplayOutcome out = RunReplay(read);
+  EXPECT_TRUE(out.RanToEnd);
+  EXPECT_EQ(out.Ticks, replay.Ticks);
+  EXPECT_EQ(out.Score, replay.Score);
+  EXPECT_EQ(out.Level, 13);
+  const nlohmann::json a = PlayState(nlohmann::json::parse(endDump));
+  const nlohmann::json b = PlayState(nlohmann::json::parse(out.Dump));
+  EXPECT_EQ(a, b) << nlohmann::json::diff(a, b).dump(1);
 }
 
 }  // namespace
