@@ -28,12 +28,20 @@ bool HeaderLine(std::string_view line, std::string_view* name, std::string_view*
 
 }  // namespace
 
+namespace {
+// A key by its code; two digits at least, since a single digit names the digit key.
+std::string KeyNumber(uint16_t key) {
+  const int code = key & 0xFF;
+  return (code < 10 ? "0" : "") + std::to_string(code);
+}
+}  // namespace
+
 std::string ScriptLine(const ScriptEvent& e) {
   const std::string tick = std::to_string(e.Tick) + " ";
   const platform::Message& m = e.Message;
   switch (m.Kind) {
-    case platform::MessageKind::KeyDown: return tick + "down " + std::to_string(m.Key & 0xFF);
-    case platform::MessageKind::KeyUp: return tick + "up " + std::to_string(m.Key & 0xFF);
+    case platform::MessageKind::KeyDown: return tick + "down " + KeyNumber(m.Key);
+    case platform::MessageKind::KeyUp: return tick + "up " + KeyNumber(m.Key);
     case platform::MessageKind::MouseMove:
       return tick + "mouse move " + std::to_string(m.X) + " " + std::to_string(m.Y);
     case platform::MessageKind::MouseDown:

@@ -26,7 +26,8 @@ TReplay Sample() {
   r.Level = 3;
   r.End = "over";
   std::string why;
-  EXPECT_TRUE(ParseScript("1 up Return\n10 down Left\n10 down Ctrl\n300 up Left\n301 mouse move 12 -3\n"
+  // Key code 6 and the digit key 6 stay apart.
+  EXPECT_TRUE(ParseScript("1 up Return\n10 down Left\n10 down Ctrl\n11 down 06\n12 down 6\n300 up Left\n301 mouse move 12 -3\n"
                           "302 mouse down left\n303 mouse up right\n5000 up Ctrl\n",
                           &r.Events, &why))
       << why;
