@@ -55,6 +55,7 @@ void TForm1::ResumeClick() {
 }
 
 void TForm1::QuitToMenuClick() {
+  EndRecording("quit");
   SwapMusic("gamemusic", "menumusic");
   LeaveScreen(TScreenId::InGameExit);
   LeaveScreen(TScreenId::Play);

@@ -14,6 +14,7 @@ TForm1::TForm1(platform::AppLoop& loop, platform::Clock& clock, platform::Window
       GameTimer(loop, clock),
       Play(*this, *this, TPlayDevices{TideSprite1, TideScreen1, TideImageList1, TideFont1}, RandomGen),
       window_(window),
+      loop_(loop),
       options_(options) {
   // Component settings of the form's design.
   TideScreen1.Pool = plManaged;
@@ -66,10 +67,17 @@ TForm1::~TForm1() {
 }
 
 void TForm1::RunTimer(void (TForm1::*handler)()) {
-  if (TickWrapper)
-    TickWrapper([this, handler] { (this->*handler)(); });
-  else
+  // The recorder counts the frames themselves: input the harness feeds
+  // before a frame belongs to that frame, as input between timer calls does.
+  auto frame = [this, handler] {
+    Recorder.EnterTick();
     (this->*handler)();
+    Recorder.LeaveTick();
+  };
+  if (TickWrapper)
+    TickWrapper(frame);
+  else
+    frame();
 }
 
 void TForm1::FormCreate() {
@@ -87,6 +95,11 @@ void TForm1::FormCreate() {
       TImageListCollection::TLoadResult::FileError)
     std::exit(1);
   TideGUI1.Initialize();
+  // Every input passes the recorder on its way to the widgets and the form.
+  loop_.SetMessageHook([this, widgets = loop_.GetMessageHook()](const platform::Message& m) {
+    Recorder.Message(m);
+    return widgets && widgets(m);
+  });
   TideScreen1.SetWindow(window_);
   TideScreen1.Width = window_ ? window_->ClientWidth() : 800;
   TideScreen1.Height = window_ ? window_->ClientHeight() : 600;
@@ -147,6 +160,7 @@ void TForm1::HandleMessage(const platform::Message& message) {
 void TForm1::Close() {
   if (closed_) return;
   closed_ = true;
+  EndRecording("closed");
   TideTimer1.SetEnabled(false);
   GameTimer.SetEnabled(false);
   if (OnClose) OnClose();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/high_scores.h"
+#include "app/replay.h"
 #include "engine/audio/tide_music.h"
 #include "engine/audio/tide_sound3d.h"
 #include "engine/graphics/tide_font.h"
@@ -175,6 +176,16 @@ class TForm1 : public TGameVars, public TPlayShell {
 
   const TFormOptions& Options() const { return options_; }
 
+  // Recording of every game (replay_form.cpp): the recorder counts the game
+  // ticks and takes the inputs; a finished recording goes to OnReplayRecorded.
+  TReplayRecorder Recorder;
+  std::function<void(const TReplay&)> OnReplayRecorded;
+  // The game last recorded: the score submission sends it along.
+  std::optional<TReplay> LastReplay;
+  void EndRecording(const char* how);
+  // Starts a recorded game as "Start game" started it.
+  void StartReplay(const TReplay& replay);
+
   // Button clicks from the mouse run once the GUI has finished with the
   // message: a handler may free the very button that was clicked.
   void RunDeferredClicks();
@@ -241,6 +252,7 @@ class TForm1 : public TGameVars, public TPlayShell {
   void ApplyRunWindowMode();
 
   platform::Window* window_;
+  platform::AppLoop& loop_;
   TFormOptions options_;
   // The full-screen option as the settings file holds it, while a run-only
   // window mode stands in for it.

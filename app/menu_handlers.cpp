@@ -4,6 +4,7 @@
 #include "game/level_rules.h"
 
 void TForm1::StartGameClick() {
+  Recorder.Begin(RandomGen.State(), Level, SoundOn, KeyHeld);
   ClearLatches();
   LeaveScreen(TScreenId::MainMenu);
   ClickSound();

@@ -1,5 +1,6 @@
 // The score server: the home page and the world scores in the browser, and
 // the score submission after a game.
+#include <algorithm>
 #include <chrono>
 
 #include "app/form.h"
@@ -40,7 +41,15 @@ void TForm1::SubmitScore() {
                              platform::MessageBoxKind::Information);
     return;
   }
-  const std::string text = ScoreText(PlayerName, Score, HandshakeToken(answer), ExtraInfo);
+  const std::string token = HandshakeToken(answer);
+  const std::string text = ScoreText(PlayerName, Score, token, ExtraInfo);
   // The letter code uses only letters and digits: safe in a query as it is.
-  session.Get(base + kSubmissionPath + EncodeLetters(text), nullptr);
+  if (!session.Get(base + kSubmissionPath + EncodeLetters(text), nullptr)) return;
+  // The recorded game lets the server check the score by playing it again.
+  // A server without this path simply keeps the score unchecked.
+  const bool plainToken = !token.empty() && std::all_of(token.begin(), token.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+  if (LastReplay && LastReplay->Score == Score && plainToken)
+    session.Post(base + kReplayPath + token, WriteReplay(*LastReplay), nullptr);
 }

@@ -191,6 +191,10 @@ bool ParseRunOptions(int argc, char** argv, RunOptions* o, std::string* error) {
       TickFile tf;
       if (!value(&v) || !ParseTickFile(v, &tf)) return *error = flag + " needs TICK:FILE", false;
       (flag == "--dump" ? o->Dumps : o->Screenshots).push_back(tf);
+    } else if (flag == "--replay") {
+      if (!value(&o->ReplayPath)) return *error = "--replay needs a file", false;
+    } else if (flag == "--replay-dir") {
+      if (!value(&o->ReplayDir)) return *error = "--replay-dir needs a folder", false;
     } else if (flag == "--server") {
       if (!value(&o->ServerUrl)) return *error = "--server needs a URL", false;
     } else {
@@ -219,6 +223,8 @@ std::string UsageText() {
          "  --windowed           play in a window this time (the saved option stays)\n"
          "  --fullscreen         play full screen this time (the saved option stays)\n"
          "  --server URL         the score server to talk to\n"
+         "  --replay FILE        play a recorded game back (Escape leaves)\n"
+         "  --replay-dir DIR     record games into DIR (default: $XDG_DATA_HOME/qorvane/replays)\n"
          "  --help               show this text and stop\n"
          "  --version            show the version and stop\n"
          "\n"

@@ -36,6 +36,8 @@ struct RunOptions {
   std::optional<bool> FullScreen;  // --fullscreen / --windowed, this run only
   int PresentHz = 0;               // presents wait for this refresh rate (pacing tests)
   int CatchUp = 3;                 // late ticks a pass may run to keep the rate
+  std::string ReplayPath;  // --replay: play this recorded game back
+  std::string ReplayDir;   // --replay-dir: where games are recorded
 };
 
 // The text of --help.

@@ -125,6 +125,7 @@ void TForm1::EnterScreen(TScreenId id) {
       Settle();
       break;
     case TScreenId::GameOver: {
+      EndRecording("over");
       ClearLatches();
       SwapMusic("gamemusic", "losemusic");
       while (!PlayerName.empty() && PlayerName.back() == '%') PlayerName.pop_back();

@@ -11,6 +11,9 @@ class TGameRandom {
   int32_t Random(int32_t n);
   // 0.0 <= r < 1.0
   double RandomFloat();
+  // The whole state: a recorded game starts from it again.
+  uint64_t State() const { return state_; }
+  void SetState(uint64_t state) { state_ = state; }
 
  private:
   uint64_t Next();

@@ -14,6 +14,8 @@ extern const char kDefaultServerUrl[];
 constexpr char kHandshakePath[] = "/cgi/version.pl?version&prg=Qorvane";
 constexpr char kSubmissionPath[] = "/cgi/version.pl?hs&prg=Qorvane&inf=";  // + the coded score text
 constexpr char kWorldScoresPath[] = "/cgi/version.pl?prg=Qorvane&show&type=0";
+// After the submission: the recorded game, POSTed under the submission's token.
+constexpr char kReplayPath[] = "/qorvane/replay?token=";  // + the token
 
 // The handshake token: the text between the fourth and the fifth "|" of the
 // answer; empty when the answer has fewer than five.

@@ -1,10 +1,13 @@
 // qorvane-server: the world high scores of Qorvane, over HTTP, kept in SQLite.
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
+#include "server/replay_checker.h"
 #include "server/score_server.h"
 #include "server/score_store.h"
 #include "server/server_options.h"
@@ -36,7 +39,28 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  TScoreServer server(options, *store, stderr);
+  // Checking games by playing them again needs the game's pictures.
+  std::unique_ptr<TReplayChecker> checker;
+  if (!options.DataDir.empty()) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    TCheckerOptions c;
+    c.DataDir = fs::absolute(options.DataDir, ec).string();
+    c.Checker = !options.Checker.empty() ? fs::absolute(options.Checker, ec).string()
+                                         : (fs::read_symlink("/proc/self/exe", ec).parent_path() / "qorvane-replay-check").string();
+    c.Workers = options.Checkers;
+    c.SecondsPerReplay = options.CheckSeconds;
+    if (!fs::exists(fs::path(c.DataDir) / "Data" / "data.oil", ec)) {
+      std::fprintf(stderr, "qorvane-server: no Data/data.oil in %s\n", c.DataDir.c_str());
+      return 1;
+    }
+    if (access(c.Checker.c_str(), X_OK) != 0) {
+      std::fprintf(stderr, "qorvane-server: cannot run the checker %s\n", c.Checker.c_str());
+      return 1;
+    }
+    checker = std::make_unique<TReplayChecker>(c, *store, stderr);
+  }
+  TScoreServer server(options, *store, stderr, checker.get());
   const int port = server.Bind();
   if (port < 0) {
     std::fprintf(stderr, "qorvane-server: cannot listen on %s port %d\n", options.Address.c_str(), options.Port);

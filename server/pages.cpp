@@ -154,9 +154,10 @@ std::string Date(int64_t seconds) {
   return text;
 }
 
-std::string ScoreTable(const std::vector<TScoreRow>& rows, bool dates) {
+std::string ScoreTable(const std::vector<TScoreRow>& rows, bool dates, bool replays = false) {
   std::string html = "<table>\n<tr><th class=\"rank\">Rank</th><th>Captain</th><th class=\"score\">Score</th>";
   if (dates) html += "<th class=\"date\">Date</th>";
+  if (replays) html += "<th class=\"check\">Checked</th><th class=\"replay\">Replay</th>";
   html += "</tr>\n";
   static const char* const kMedals[] = {" class=\"gold\"", " class=\"silver\"", " class=\"bronze\""};
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -164,6 +165,13 @@ std::string ScoreTable(const std::vector<TScoreRow>& rows, bool dates) {
             "</td><td class=\"name\">" + HtmlEscape(rows[i].Name) + "</td><td class=\"score\">" +
             WithThousands(rows[i].Score) + "</td>";
     if (dates) html += "<td class=\"date\">" + Date(rows[i].SubmittedAt) + "</td>";
+    if (replays) {
+      static const char* const kChecks[] = {"no replay", "checking", "verified", "not verified"};
+      html += std::string("<td class=\"check\">") + kChecks[int(rows[i].Check)] + "</td><td class=\"replay\">";
+      if (rows[i].HasReplay)
+        html += std::string("<a href=\"") + kReplayDownloadPath + std::to_string(rows[i].Id) + "\">download</a>";
+      html += "</td>";
+    }
     html += "</tr>\n";
   }
   return html + "</table>\n";
@@ -205,14 +213,24 @@ std::string HomePage(const std::vector<TScoreRow>& best) {
   return Page("Qorvane", "Pirates, forts and cannon fire on the open sea", body);
 }
 
-std::string WorldPage(const std::vector<TScoreRow>& rows) {
+std::string WorldPage(const std::vector<TScoreRow>& rows, TWorldView view) {
   std::string body =
       "<h2>World High Scores</h2>\n"
       "<p class=\"sub\">The most feared captains of the seven seas</p>\n";
+  if (view == TWorldView::Verified)
+    body += "<p class=\"sub\">Every score here was checked: the server played the captain's recorded game "
+            "again and it ended with this very score.</p>\n";
+  if (view == TWorldView::All)
+    body += "<p class=\"sub\">Every score sent, checked or not.</p>\n";
   if (rows.empty())
     body += "<p class=\"empty\">No captain has sent a score yet. Will you be the first?</p>\n";
   else
-    body += ScoreTable(rows, true);
-  body += "<div class=\"actions\"><a class=\"button\" href=\"/\">Back to the harbour</a></div>\n";
+    body += ScoreTable(rows, true, view != TWorldView::Plain);
+  body += "<div class=\"actions\">";
+  if (view == TWorldView::Verified)
+    body += std::string("<a class=\"button\" href=\"") + kAllScoresPath + "\">All scores</a> ";
+  if (view == TWorldView::All)
+    body += std::string("<a class=\"button\" href=\"") + HtmlEscape(kWorldScoresPath) + "\">Checked scores</a> ";
+  body += "<a class=\"button\" href=\"/\">Back to the harbour</a></div>\n";
   return Page("Qorvane \xE2\x80\x93 World High Scores", "World high scores", body);
 }

@@ -3,8 +3,11 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <functional>
@@ -14,6 +17,7 @@
 
 #include "engine/platform/text_codec.h"
 #include "server/pages.h"
+#include "server/replay_checker.h"
 #include "server/score_query.h"
 #include "server/score_store.h"
 
@@ -105,15 +109,18 @@ std::string UtcNow() {
 
 }  // namespace
 
-TScoreServer::TScoreServer(const TServerOptions& options, TScoreStore& store, std::FILE* log)
+TScoreServer::TScoreServer(const TServerOptions& options, TScoreStore& store, std::FILE* log,
+                           TReplayChecker* checker)
     : options_(options),
       store_(store),
       log_(log),
       tokens_(options.MaxTokens, std::chrono::seconds(options.TokenLifetimeSeconds)),
-      http_(std::make_unique<httplib::Server>()) {
+      http_(std::make_unique<httplib::Server>()),
+      checker_(checker) {
   const int threads = options_.Threads;
   http_->new_task_queue = [threads] { return new TBoundedPool(threads, size_t(threads) * 8); };
-  http_->set_payload_max_length(1024);
+  // Only the replay upload has a body; every other request with one is refused unread.
+  http_->set_payload_max_length(checker_ ? kMaxReplayUploadBytes : 1024);
   // Answers go out in two writes (head, body): without this, the second one
   // waits for the client's delayed acknowledgement.
   http_->set_tcp_nodelay(true);
@@ -158,14 +165,25 @@ void TScoreServer::Route() {
   using httplib::Request;
   using httplib::Response;
 
-  http_->set_pre_routing_handler([](const Request& req, Response& res) {
+  http_->set_pre_routing_handler([this](const Request& req, Response& res) {
+    if (req.target.size() > kMaxTargetLength) {
+      Refuse(res, 414, "request too long");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (checker_ && req.method == "POST" && req.path == kReplayUploadPath) {
+      // Bounded before a byte of the body is read.
+      const std::string length = req.get_header_value("Content-Length");
+      if (req.has_header("Transfer-Encoding") || length.empty() || length.size() > 9 ||
+          std::strtoull(length.c_str(), nullptr, 10) > kMaxReplayUploadBytes) {
+        Refuse(res, 413, "a replay of unknown or too great length");
+        res.set_header("Connection", "close");
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      return httplib::Server::HandlerResponse::Unhandled;
+    }
     if (req.method != "GET" && req.method != "HEAD") {
       Refuse(res, 405, "only GET");
       res.set_header("Allow", "GET, HEAD");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    if (req.target.size() > kMaxTargetLength) {
-      Refuse(res, 414, "request too long");
       return httplib::Server::HandlerResponse::Handled;
     }
     // Nothing the server answers takes a body; one that came anyway is left
@@ -207,17 +225,67 @@ void TScoreServer::Route() {
           case TTokenBook::TRedeem::Expired: return Refuse(res, 403, "expired token");
           case TTokenBook::TRedeem::OtherAddress: return Refuse(res, 403, "token of another address");
         }
+        int64_t id = 0;
         if (!store_.Add(platform::Cp1252ToUtf8(s.Name), s.Score, platform::Cp1252ToUtf8(s.Extra), req.remote_addr,
-                        int64_t(std::time(nullptr))))
+                        int64_t(std::time(nullptr)), &id))
           return Refuse(res, 500, "the score could not be stored");
+        if (checker_) {
+          std::lock_guard<std::mutex> lock(awaitedMutex_);
+          for (auto it = awaited_.begin(); it != awaited_.end();)
+            it = it->second.Until < now ? awaited_.erase(it) : std::next(it);
+          if (awaited_.size() < options_.MaxTokens)
+            awaited_[s.Token] = TAwaited{id, s.Score, req.remote_addr,
+                                         now + std::chrono::seconds(options_.TokenLifetimeSeconds)};
+        }
         res.set_content("OK\n", kText);
         return;
       }
       case TQueryKind::WorldScores:
-        res.set_content(WorldPage(store_.Best(kWorldPageRows)), kHtml);
+        if (checker_)
+          res.set_content(WorldPage(store_.Best(kWorldPageRows, true), TWorldView::Verified), kHtml);
+        else
+          res.set_content(WorldPage(store_.Best(kWorldPageRows)), kHtml);
         return;
     }
   });
+
+  if (checker_) {
+    http_->Get(kAllScoresPath, [this](const Request&, Response& res) {
+      res.set_content(WorldPage(store_.Best(kWorldPageRows), TWorldView::All), kHtml);
+    });
+    http_->Get(R"(/qorvane/replay/(\d{1,18}))", [this](const Request& req, Response& res) {
+      std::string replay;
+      if (!store_.Replay(std::stoll(req.matches[1].str()), &replay)) return Refuse(res, 404, "no such replay");
+      res.set_header("Content-Disposition",
+                     "attachment; filename=\"qorvane-" + req.matches[1].str() + ".qvreplay\"");
+      res.set_content(replay, "application/octet-stream");
+    });
+    // The recorded game of a submission, under the submission's token: once,
+    // from the same address, within the token's lifetime.
+    http_->Post(kReplayUploadPath, [this](const Request& req, Response& res) {
+      const std::string token = req.get_param_value("token");
+      if (token.empty() || token.size() > kMaxTokenLength ||
+          !std::all_of(token.begin(), token.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+        return Refuse(res, 400, "a token of letters and digits");
+      if (req.body.empty() || req.body.size() > kMaxReplayUploadBytes) return Refuse(res, 400, "no replay");
+      TAwaited awaited;
+      {
+        std::lock_guard<std::mutex> lock(awaitedMutex_);
+        const auto it = awaited_.find(token);
+        if (it == awaited_.end() || it->second.Until < TTokenBook::Clock::now())
+          return Refuse(res, 403, "no submission awaits a replay under this token");
+        if (it->second.Address != req.remote_addr) return Refuse(res, 403, "token of another address");
+        awaited = it->second;
+        awaited_.erase(it);
+      }
+      if (!store_.AttachReplay(awaited.Id, req.body, TCheck::Checking))
+        return Refuse(res, 500, "the replay could not be stored");
+      // A full queue leaves the score unchecked; it is never shown as verified.
+      if (!checker_->Queue(awaited.Id, awaited.Score, req.body)) store_.SetCheck(awaited.Id, TCheck::NoReplay);
+      res.status = 202;
+      res.set_content("OK\n", kText);
+    });
+  }
 
   http_->set_error_handler([](const Request&, Response& res) {
     if (!res.body.empty()) return;

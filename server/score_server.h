@@ -1,8 +1,12 @@
 #pragma once
 // The score server's HTTP side: the home page, and /cgi/version.pl with the
 // handshake, the submission and the world high-score page.
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "server/server_options.h"
@@ -12,11 +16,14 @@ namespace httplib {
 class Server;
 }
 class TScoreStore;
+class TReplayChecker;
 
 class TScoreServer {
  public:
   // `log` gets one line per request.
-  TScoreServer(const TServerOptions& options, TScoreStore& store, std::FILE* log);
+  // With a checker, submitted games are played again and the world page
+  // shows the checked scores.
+  TScoreServer(const TServerOptions& options, TScoreStore& store, std::FILE* log, TReplayChecker* checker = nullptr);
   ~TScoreServer();
   TScoreServer(const TScoreServer&) = delete;
   TScoreServer& operator=(const TScoreServer&) = delete;
@@ -36,8 +43,24 @@ class TScoreServer {
   std::FILE* log_;
   TTokenBook tokens_;
   std::unique_ptr<httplib::Server> http_;
+  TReplayChecker* checker_;
+  // Submissions whose replay may still come: by their token, for as long as
+  // a token lives.
+  struct TAwaited {
+    int64_t Id;
+    int32_t Score;
+    std::string Address;
+    std::chrono::steady_clock::time_point Until;
+  };
+  std::mutex awaitedMutex_;
+  std::map<std::string, TAwaited> awaited_;
   int listener_ = -1;  // the listening socket, once bound
 };
+
+// The path the game POSTs its recorded game to, after the submission.
+constexpr char kReplayUploadPath[] = "/qorvane/replay";
+// Largest recorded game the server takes.
+constexpr size_t kMaxReplayUploadBytes = 4u << 20;
 
 // Longest request target (path and query) the server reads.
 constexpr size_t kMaxTargetLength = 2048;

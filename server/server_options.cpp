@@ -67,6 +67,15 @@ std::string ServerUsage() {
          "  --threads N        request threads (default " +
          std::to_string(d.Threads) +
          ")\n"
+         "  --data DIR         check submitted games by playing them again; DIR holds\n"
+         "                     Data/data.oil (the world page then shows checked scores)\n"
+         "  --checker FILE     the qorvane-replay-check program (default: next to this one)\n"
+         "  --checkers N       games checked at once (default " +
+         std::to_string(d.Checkers) +
+         ")\n"
+         "  --check-seconds S  CPU seconds one check may take (default " +
+         std::to_string(d.CheckSeconds) +
+         ")\n"
          "  --help             this text\n"
          "\n"
          "The game's default server address is " +
@@ -82,7 +91,8 @@ bool ParseServerOptions(int argc, const char* const* argv, TServerOptions* o, bo
       return true;
     }
     static const char* const kWithValue[] = {"--address", "--port",       "--db",     "--key",
-                                             "--token-ttl", "--max-tokens", "--threads"};
+                                             "--token-ttl", "--max-tokens", "--threads",
+                                             "--data",      "--checker",    "--checkers", "--check-seconds"};
     bool known = false;
     for (const char* k : kWithValue) known = known || flag == k;
     if (!known) return *error = flag + ": unknown option (--help lists them)", false;
@@ -112,6 +122,18 @@ bool ParseServerOptions(int argc, const char* const* argv, TServerOptions* o, bo
     } else if (flag == "--threads") {
       if (!ReadNumber(value, 1, 256, &n)) return *error = "--threads needs a number from 1 to 256", false;
       o->Threads = int(n);
+    } else if (flag == "--data") {
+      if (!*value) return *error = "--data needs a folder", false;
+      o->DataDir = value;
+    } else if (flag == "--checker") {
+      if (!*value) return *error = "--checker needs a file", false;
+      o->Checker = value;
+    } else if (flag == "--checkers") {
+      if (!ReadNumber(value, 1, 64, &n)) return *error = "--checkers needs a number from 1 to 64", false;
+      o->Checkers = int(n);
+    } else if (flag == "--check-seconds") {
+      if (!ReadNumber(value, 1, 3600, &n)) return *error = "--check-seconds needs seconds from 1 to 3600", false;
+      o->CheckSeconds = int(n);
     }
   }
   return true;

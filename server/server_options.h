@@ -11,6 +11,11 @@ struct TServerOptions {
   int TokenLifetimeSeconds = 120;
   size_t MaxTokens = 10000;
   int Threads = 32;
+  // Checking submitted games by playing them again: on when DataDir is set.
+  std::string DataDir;   // the folder with Data/data.oil
+  std::string Checker;   // qorvane-replay-check; empty: next to the server
+  int Checkers = 2;
+  int CheckSeconds = 120;
 };
 
 // The defaults: the port of the game's default server address, its key.

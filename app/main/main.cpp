@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "app/desktop_files.h"
 #include "app/form.h"
 #include "app/pad_input.h"
+#include "app/replay.h"
 #include "app/run_harness.h"
 #include "app/run_options.h"
 #include "engine/graphics/tide_screen.h"
@@ -15,6 +19,7 @@
 #include "engine/platform/sdl_app_loop.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/platform/sdl_window.h"
+#include "game/rules_version.h"
 
 namespace {
 
@@ -22,6 +27,32 @@ namespace {
 // when --data moves the working directory.
 void MakeAbsolute(std::vector<TickFile>& files) {
   for (auto& f : files) f.Path = std::filesystem::absolute(f.Path).string();
+}
+
+// --replay: the recorded game's inputs become the run's script, its length
+// the run's length. 0, or an exit code with the reason printed.
+int LoadReplay(RunOptions& options, TReplay* replay) {
+  const std::string& path = options.ReplayPath;
+  std::optional<std::vector<uint8_t>> bytes;
+  try {
+    bytes = platform::ReadWholeFile(path);
+  } catch (const std::exception&) {
+    bytes.reset();
+  }
+  if (!bytes) return std::fprintf(stderr, "qorvane: cannot read the replay %s\n", path.c_str()), 2;
+  std::string why;
+  if (!ParseReplay(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), replay, &why))
+    return std::fprintf(stderr, "qorvane: %s is not a replay this game can play: %s\n", path.c_str(), why.c_str()), 2;
+  if (replay->Rules != kRulesVersion)
+    return std::fprintf(stderr,
+                        "qorvane: %s was recorded under rules version %d; this game plays rules version %d, "
+                        "so the game would not play out as recorded and is not replayed\n",
+                        path.c_str(), replay->Rules, kRulesVersion),
+           3;
+  if (!options.Script.empty()) return std::fprintf(stderr, "qorvane: --replay and --script do not go together\n"), 2;
+  options.Script = replay->Events;
+  options.Frames = replay->Ticks;
+  return 0;
 }
 
 }  // namespace
@@ -39,6 +70,16 @@ int main(int argc, char** argv) {
   }
   MakeAbsolute(options.Screenshots);
   MakeAbsolute(options.Dumps);
+  const bool playback = !options.ReplayPath.empty();
+  TReplay replay;
+  if (playback)
+    if (const int code = LoadReplay(options, &replay)) return code;
+  // Games are recorded into the player's data folder; headless runs (tests,
+  // bots) only into a folder they name.
+  std::string replayDir = !options.ReplayDir.empty() ? std::filesystem::absolute(options.ReplayDir).string()
+                          : options.Headless       ? std::string()
+                                                   : DefaultReplayFolder();
+  if (playback) replayDir.clear();
   if (!options.DataDir.empty() && !platform::ChangeDirectory(options.DataDir)) {
     std::fprintf(stderr, "qorvane: cannot change to %s\n", options.DataDir.c_str());
     return 2;
@@ -82,8 +123,15 @@ int main(int argc, char** argv) {
     formOptions.SettingsFolder = settingsFolder;
     formOptions.FullScreenForRun = options.FullScreen;
     auto form = std::make_unique<TForm1>(loop, *clock, &window, formOptions);
-    RunHarness harness(options, *form, [&loop](const platform::Message& m) { loop.Dispatch(m); },
-                       [&form] { form->Close(); });
+    bool fromHarness = false;
+    RunHarness harness(
+        options, *form,
+        [&loop, &fromHarness](const platform::Message& m) {
+          fromHarness = true;
+          loop.Dispatch(m);
+          fromHarness = false;
+        },
+        [&form] { form->Close(); });
     form->TickWrapper = [&harness](const std::function<void()>& frame) { harness.Tick(frame); };
     form->OnClose = [&loop] { loop.Quit(); };
     // Ticks keep their beat: a late tick lets the next come sooner, a few at most.
@@ -97,9 +145,44 @@ int main(int argc, char** argv) {
     };
     loop.AfterMessage = [&form] { form->RunDeferredClicks(); };
     form->FormCreate();
+    if (!replayDir.empty())
+      form->OnReplayRecorded = [&form, replayDir](const TReplay& r) {
+        std::vector<int32_t> tableScores;
+        for (const auto& e : form->HighScores) tableScores.push_back(ScoreValue(e.Score));
+        if (StoreReplay(replayDir, r, tableScores).empty())
+          std::fprintf(stderr, "qorvane: cannot write a replay into %s\n", replayDir.c_str());
+      };
+    // Every input passes here on its way to the widgets and the form: the
+    // recorder takes the inputs of a game; a playback takes only its own
+    // and leaves with Escape.
+    platform::MessageHook widgets = loop.GetMessageHook();
+    loop.SetMessageHook([widgets, &form, &fromHarness, playback](const platform::Message& m) {
+      if (playback && !fromHarness && m.Kind != platform::MessageKind::Close) {
+        if (m.Kind == platform::MessageKind::KeyDown && m.Key == platform::VK_ESCAPE) form->Close();
+        return true;
+      }
+      return widgets && widgets(m);
+    });
     if (options.Seed) form->RandomGen.Seed(*options.Seed);
     form->FormShow();
+    if (playback) form->StartReplay(replay);
     loop.Run();
+    if (playback) {
+      // The game played back is recorded again: its end is where the
+      // recorded game ended, and its score and level are those of that moment.
+      const bool toEnd = harness.Ticks() >= replay.Ticks;
+      const TReplay& again = form->LastReplay ? *form->LastReplay : replay;
+      const int32_t level = form->LastReplay ? again.Level : form->Level;
+      const int32_t score = form->LastReplay ? again.Score : form->Score;
+      std::printf("level %d score %d\n", level, score);
+      if (!toEnd)
+        std::printf("left at tick %lld of %lld\n", static_cast<long long>(harness.Ticks()),
+                    static_cast<long long>(replay.Ticks));
+      else if (level != replay.Level || score != replay.Score || !form->LastReplay || again.Ticks != replay.Ticks)
+        std::printf("the recording claims level %d score %d at tick %lld: this game plays out differently\n",
+                    replay.Level, replay.Score, static_cast<long long>(replay.Ticks));
+      if (!toEnd && options.Headless) exitCode = 1;
+    }
     form->FormDestroy();
     if (!harness.Ok()) exitCode = 1;
   }

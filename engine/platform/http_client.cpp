@@ -49,7 +49,13 @@ HttpSession::~HttpSession() {
   if (curl_) curl_easy_cleanup(static_cast<CURL*>(curl_));
 }
 
-bool HttpSession::Get(const std::string& url, std::string* body) {
+bool HttpSession::Get(const std::string& url, std::string* body) { return Perform(url, nullptr, body); }
+
+bool HttpSession::Post(const std::string& url, const std::string& content, std::string* body) {
+  return Perform(url, &content, body);
+}
+
+bool HttpSession::Perform(const std::string& url, const std::string* postContent, std::string* body) {
   if (!curl_) return false;
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
   if (left.count() <= 0) return false;
@@ -59,6 +65,14 @@ bool HttpSession::Get(const std::string& url, std::string* body) {
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min<long>(kConnectTimeoutMs, long(left.count())));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(left.count()));
   struct curl_slist* headers = curl_slist_append(nullptr, "Accept: text/html, */*");
+  if (postContent) {
+    headers = curl_slist_append(headers, "Content-Type: text/plain; charset=us-ascii");
+    headers = curl_slist_append(headers, "Expect:");  // the body goes at once
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postContent->data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postContent->size()));
+  } else {
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
   const CURLcode result = curl_easy_perform(curl);

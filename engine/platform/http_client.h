@@ -20,10 +20,14 @@ class HttpSession {
   // failure (no connection, time-out, an error status, an answer larger than
   // kMaxAnswerBytes). `body` may be null when the answer does not matter.
   bool Get(const std::string& url, std::string* body);
+  // A POST of `content` as plain text; success as for Get.
+  bool Post(const std::string& url, const std::string& content, std::string* body);
 
   static constexpr size_t kMaxAnswerBytes = 64 * 1024;
 
  private:
+  bool Perform(const std::string& url, const std::string* postContent, std::string* body);
+
   void* curl_ = nullptr;  // the session's one easy handle
   std::string userAgent_;
   std::chrono::steady_clock::time_point deadline_;

@@ -14,6 +14,7 @@ declare -A seeds=(
   [archive_fuzz]="$here/corpus"
   [settings_fuzz]="$here/corpus_settings"
   [server_query_fuzz]="$here/corpus_server_query"
+  [replay_fuzz]="$here/corpus_replay"
 )
 # Longest input per target: archives must be long enough to carry pictures
 # with many chunks and item lists of millions of entries.

@@ -1,0 +1,21 @@
+#pragma once
+// Plays a recorded game through without a window, a sound or a clock: a
+// whole main form on a device that draws nothing, driven tick by tick as fast
+// as it goes. The score server checks submitted games with it.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/replay.h"
+
+struct TReplayOutcome {
+  bool RanToEnd = false;  // the game ended at the very tick its recording did
+  int64_t Ticks = 0;
+  int32_t Score = 0;
+  int32_t Level = 0;
+  std::string Dump;  // the run harness's dump after the last tick
+};
+
+// The working folder must hold Data/ (the pictures: collisions are decided
+// on their pixels). `keepGoing` is asked every 1024 ticks.
+TReplayOutcome RunReplay(const TReplay& replay, const std::function<bool()>& keepGoing = {});

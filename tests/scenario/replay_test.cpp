@@ -1,0 +1,267 @@
+// Recorded games: a scripted game is recorded, played back headless, and ends
+// in the identical state; a replay of other rules is refused.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/replay.h"
+#include "app/replay_run.h"
+#include "engine/platform/dialogs.h"
+#include "game/rules_version.h"
+#include "app/run_harness.h"
+#include "autopilot.h"
+#include "form_fixture.h"
+#include "game_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int Code = -1;
+  std::string Out;
+};
+
+Result Qorvane(const GameRun& run, const std::string& flags) {
+  const std::string out = run.Folder() + "/out.txt";
+  const std::string command = std::string(QV_BIN_DIR) + "/qorvane --headless --fast --no-draw --data " + run.Folder() + " " +
+                              flags + " >" + out + " 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(out);
+  std::stringstream s;
+  s << in.rdbuf();
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, s.str()};
+}
+
+std::vector<fs::path> Replays(const std::string& folder) {
+  std::vector<fs::path> files;
+  if (fs::exists(folder))
+    for (const auto& e : fs::directory_iterator(folder)) files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TReplay ReadReplay(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  TReplay r;
+  std::string why;
+  EXPECT_TRUE(ParseReplay(s.str(), &r, &why)) << why;
+  return r;
+}
+
+nlohmann::json ReadJson(const std::string& path) {
+  std::ifstream in(path);
+  return nlohmann::json::parse(in);
+}
+
+// The state a replay must reproduce: everything but the tick counter and
+// what the menus before "Start game" left behind.
+nlohmann::json PlayState(nlohmann::json dump) {
+  for (const char* key : {"Tick"}) dump.erase(key);
+  return dump;
+}
+
+// "Start game" is taken at the end of tick 653 of a run: game tick 1 is run tick 654.
+constexpr int kStartTick = 653;
+// A short game: into level 1, some sailing and shooting, then the exit question.
+std::string ScriptedGame(int quitTick) {
+  std::string s = At(652, "down Return") + At(653, "up Return") + At(800, "down Return") + At(801, "up Return");
+  for (int t = 1600; t < quitTick - 200; t += 160) {
+    s += At(t, "down Ctrl") + At(t + 3, "up Ctrl");
+    s += At(t + 20, std::string("down ") + ((t / 160) % 2 ? "Left" : "Right"));
+    s += At(t + 90, std::string("up ") + ((t / 160) % 2 ? "Left" : "Right"));
+    s += At(t + 100, "down Up") + At(t + 140, "up Up");
+  }
+  return s + At(quitTick - 20, "down Escape") + At(quitTick - 19, "up Escape") + At(quitTick - 1, "down Return") +
+         At(quitTick, "up Return");
+}
+
+TEST(Replay, AScriptedGameIsRecordedAndPlaysBackToTheSameState) {
+  GameRun run;
+  const std::string folder = run.Folder() + "/replays";
+  constexpr int kQuitTick = 3000, kLookTick = 2700;
+  std::ofstream(run.Folder() + "/game.script") << ScriptedGame(kQuitTick);
+  const Result recorded = Qorvane(run, "--seed 7 --script " + run.Folder() + "/game.script --frames " +
+                                           std::to_string(kQuitTick + 5) + " --replay-dir " + folder + " --dump " +
+                                           std::to_string(kLookTick) + ":" + run.Folder() + "/rec.json");
+  ASSERT_EQ(recorded.Code, 0) << recorded.Out;
+  const auto files = Replays(folder);
+  ASSERT_EQ(files.size(), 1u);
+  const TReplay replay = ReadReplay(files[0]);
+  EXPECT_EQ(replay.Rules, kRulesVersion);
+  EXPECT_EQ(replay.End, "quit");
+  EXPECT_EQ(replay.Ticks, kQuitTick - kStartTick);
+  EXPECT_FALSE(replay.Events.empty());
+
+  // Played back, the game is in the same state tick for tick, and ends as recorded.
+  const Result played = Qorvane(run, "--replay " + files[0].string() + " --dump " +
+                                         std::to_string(kLookTick - kStartTick) + ":" + run.Folder() + "/play.json");
+  ASSERT_EQ(played.Code, 0) << played.Out;
+  EXPECT_EQ(played.Out, "level " + std::to_string(replay.Level) + " score " + std::to_string(replay.Score) + "\n");
+  const nlohmann::json a = PlayState(ReadJson(run.Folder() + "/rec.json"));
+  const nlohmann::json b = PlayState(ReadJson(run.Folder() + "/play.json"));
+  EXPECT_EQ(a.at("CurrentScreen"), 12) << "the look is taken during play";
+  EXPECT_EQ(a, b) << nlohmann::json::diff(a, b).dump(1);
+  // Playback records nothing.
+  EXPECT_EQ(Replays(folder).size(), 1u);
+}
+
+TEST(Replay, AReplayOfOtherRulesIsRefused) {
+  GameRun run;
+  TReplay r;
+  r.Rules = kRulesVersion + 1;
+  r.Ticks = 100;
+  r.Level = 1;
+  r.End = "quit";
+  std::ofstream(run.Folder() + "/other.qvreplay") << WriteReplay(r);
+  const Result played = Qorvane(run, "--replay " + run.Folder() + "/other.qvreplay");
+  EXPECT_EQ(played.Code, 3);
+  EXPECT_NE(played.Out.find("rules version " + std::to_string(kRulesVersion + 1)), std::string::npos) << played.Out;
+  std::ofstream(run.Folder() + "/bad.qvreplay") << "qorvane replay 1\nrules 1\n";
+  EXPECT_EQ(Qorvane(run, "--replay " + run.Folder() + "/bad.qvreplay").Code, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Games recorded under the current rules must play out exactly as recorded.
+// When one no longer does, the play has changed: raise kRulesVersion in
+// game/rules_version.h and record the games here again (README: replays).
+TEST(Replay, TheRecordedGamesStillPlayOutUnderTheirRules) {
+  platform::SetHeadlessDialogs(true);
+  const fs::path folder = fs::path(QV_SOURCE_DIR) / "tests" / "scenario" / "replays";
+  const fs::path oldDir = fs::current_path();
+  fs::current_path(QV_BIN_DIR);
+  int current = 0;
+  for (const fs::path& file : Replays(folder.string())) {
+    const TReplay replay = ReadReplay(file);
+    if (replay.Rules != kRulesVersion) continue;
+    ++current;
+    const TReplayOutcome out = RunReplay(replay);
+    EXPECT_TRUE(out.RanToEnd && out.Score == replay.Score && out.Level == replay.Level)
+        << file.filename() << " recorded level " << replay.Level << " score " << replay.Score << " at tick "
+        << replay.Ticks << ", played back to level " << out.Level << " score " << out.Score << " at tick " << out.Ticks
+        << ": the play has changed, so raise kRulesVersion and record these games again";
+  }
+  fs::current_path(oldDir);
+  EXPECT_GT(current, 0) << "no recorded game of rules version " << kRulesVersion << " in " << folder;
+}
+
+}  // namespace
+
+namespace {
+
+class WholeGameReplay : public FormFixture {};
+
+// The autopilot sails the first stage, mega-fort and all, then its captain
+// leaves by the exit question: the recording plays back to the identical end.
+TEST_F(WholeGameReplay, ALongGameLeftByTheExitQuestionPlaysBackToTheIdenticalEnd) {
+  RunOptions options;
+  RunHarness harness(options, *form,
+                     [this](const platform::Message& m) {
+                       if (!loop.GetMessageHook() || !loop.GetMessageHook()(m)) form->HandleMessage(m);
+                       form->RunDeferredClicks();
+                     },
+                     [] {});
+  Autopilot pilot(*form);
+  constexpr int64_t kLeaveAfter = 30000;
+  std::string endDump;
+  int64_t leaveAt = 0;
+  form->TickWrapper = [&](const std::function<void()>& frame) {
+    const int64_t tick = harness.Ticks() + 1;
+    std::string lines;
+    if (tick < kLeaveAfter) {
+      for (const std::string& line : pilot.Decide(tick)) lines += line + "\n";
+    } else if (!leaveAt && form->CurrentScreen == TScreenId::Play) {
+      leaveAt = tick;
+      for (const char* key : {"Space", "Left", "Right", "Up", "Down", "Ctrl"}) lines += At(tick, std::string("up ") + key);
+      lines += At(tick + 1, "down Escape") + At(tick + 2, "up Escape") + At(tick + 30, "down Return") +
+               At(tick + 31, "up Return");
+    }
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseScript(lines, &events, &error)) << error;
+    options.Script.insert(options.Script.end(), events.begin(), events.end());
+    std::stable_sort(options.Script.begin(), options.Script.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.Tick < b.Tick; });
+    const bool recorded = form->LastReplay.has_value();
+    harness.Tick(frame);
+    if (!recorded && form->LastReplay) endDump = harness.DumpJson();
+  };
+  while (!form->LastReplay && harness.Ticks() < kLeaveAfter + 5000 && !HasFailure()) Frame();
+  ASSERT_TRUE(form->LastReplay.has_value()) << "the game did not end";
+  const TReplay& replay = *form->LastReplay;
+  EXPECT_EQ(replay.End, "quit");
+  EXPECT_GE(replay.Level, 3) << "the autopilot reached the mega-fort";
+  TReplay read;
+  std::string why;
+  ASSERT_TRUE(ParseReplay(WriteReplay(replay), &read, &why)) << why;
+  std::ofstream(std::string(QV_BIN_DIR) + "/../tests/long_game.qvreplay") << WriteReplay(replay);
+
+  const TReplayOutcome out = RunReplay(read);
+  EXPECT_TRUE(out.RanToEnd);
+  EXPECT_EQ(out.Ticks, replay.Ticks);
+  EXPECT_EQ(out.Score, replay.Score);
+  EXPECT_EQ(out.Level, replay.Level);
+  const nlohmann::json a = PlayState(nlohmann::json::parse(endDump));
+  const nlohmann::json b = PlayState(nlohmann::json::parse(out.Dump));
+  EXPECT_EQ(a, b) << nlohmann::json::diff(a, b).dump(1);
+}
+
+// A whole won game, played by the autopilot and recorded by the game itself,
+// plays back to the identical end.
+
+TEST_F(WholeGameReplay, AWholeWonGamePlaysBackToTheIdenticalEnd) {
+  RunOptions options;
+  RunHarness harness(options, *form,
+                     [this](const platform::Message& m) {
+                       if (!loop.GetMessageHook() || !loop.GetMessageHook()(m)) form->HandleMessage(m);
+                       form->RunDeferredClicks();
+                     },
+                     [] {});
+  Autopilot pilot(*form);
+  std::string endDump;
+  int64_t lastTick = 0;
+  form->TickWrapper = [&](const std::function<void()>& frame) {
+    const int64_t tick = harness.Ticks() + 1;
+    std::string lines;
+    for (const std::string& line : pilot.Decide(tick)) lines += line + "\n";
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseScript(lines, &events, &error)) << error;
+    options.Script.insert(options.Script.end(), events.begin(), events.end());
+    const bool recorded = form->LastReplay.has_value();
+    harness.Tick(frame);
+    if (!recorded && form->LastReplay) endDump = harness.DumpJson();
+    lastTick = harness.Ticks();
+  };
+  while (!pilot.Done() && lastTick < 120000 && !HasFailure()) Frame();
+  ASSERT_TRUE(pilot.Done()) << "the autopilot did not finish the game";
+  ASSERT_TRUE(form->LastReplay.has_value());
+  const TReplay& replay = *form->LastReplay;
+  EXPECT_EQ(replay.End, "over");
+  EXPECT_EQ(replay.Level, 13);
+  // Through the file, as a player or the server gets it.
+  TReplay read;
+  std::string why;
+  ASSERT_TRUE(ParseReplay(WriteReplay(replay), &read, &why)) << why;
+  std::ofstream(std::string(QV_BIN_DIR) + "/../tests/whole_game.qvreplay") << WriteReplay(replay);
+
+  const TReplayOutcome out = RunReplay(read);
+  EXPECT_TRUE(out.RanToEnd);
+  EXPECT_EQ(out.Ticks, replay.Ticks);
+  EXPECT_EQ(out.Score, replay.Score);
+  EXPECT_EQ(out.Level, 13);
+  const nlohmann::json a = PlayState(nlohmann::json::parse(endDump));
+  const nlohmann::json b = PlayState(nlohmann::json::parse(out.Dump));
+  EXPECT_EQ(a, b) << nlohmann::json::diff(a, b).dump(1);
+}
+
+}  // namespace
