@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/graphics/png_codec.h"
+#include "tools/artgen/menu_layout.h"
 #include "tools/artgen/picture.h"
 #include "tools/artgen/picture_table.h"
 #include "tools/artgen/png_encode.h"
@@ -170,6 +174,62 @@ TEST(Pictures, HighScoreFrameHasAFullyTransparentWindow) {
   // the place and score columns are written on the frame beside it
   EXPECT_EQ(t.Alpha(40, 180), 255);
   EXPECT_EQ(t.Alpha(420, 180), 255);
+  // the rows run across the window's edges: all round it the frame shows the
+  // very background seen through it (the frame lies at (260, 190)), so no seam
+  const Image& back = Picture("mainback");
+  auto sameAsBack = [&](int x, int y) {
+    const uint8_t* f = t.Sheet.At(x, y);
+    const uint8_t* b = back.At(x + 260, y + 190);
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(int(f[c]) - int(b[c])) > 1) return false;
+    return f[3] == 255;
+  };
+  for (int x = 49; x <= 410; ++x) {
+    EXPECT_TRUE(sameAsBack(x, 93)) << x << ",93";
+    EXPECT_TRUE(sameAsBack(x, 274)) << x << ",274";
+  }
+  for (int y = 93; y <= 274; ++y) {
+    EXPECT_TRUE(sameAsBack(49, y)) << "49," << y;
+    EXPECT_TRUE(sameAsBack(410, y)) << "410," << y;
+  }
+}
+
+std::string Show(const Box& b) {
+  std::ostringstream out;
+  out << "[" << b.X0 << "-" << b.X1 << " x " << b.Y0 << "-" << b.Y1 << "]";
+  return out.str();
+}
+
+TEST(MenuPictures, LetteringStaysInsideItsFrameAndClearOfAllElse) {
+  const std::vector<std::string> names = MenuLayoutNames();
+  for (const char* name : {"mainback", "scr_help", "scr_help2", "scr_help3", "scr_help4", "scr_opt",
+                           "scr_hiscr", "scr_clearhiscr", "scr_ExitTheGame", "scr_exitgame",
+                           "scr_gameover", "scr_youlose", "scr_send", "scr_levcompl",
+                           "scr_stagecompl"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " is laid out";
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const MenuLayout& l = *FindMenuLayout(name);
+    const PictureSize& p = *FindPictureSize(name);
+    ASSERT_TRUE(l.Inner.Inside(Box{0, 0, double(p.Width), double(p.Height)}));
+    EXPECT_FALSE(l.Texts.empty());
+    // every line and every small picture, each with its box
+    std::vector<std::pair<std::string, Box>> items;
+    for (const LaidText& t : l.Texts) items.push_back({"\"" + t.Text + "\"", t.Ink});
+    for (const LaidPicture& pic : l.Pictures) items.push_back({"picture " + pic.Name, pic.Area});
+    for (size_t i = 0; i < items.size(); ++i) {
+      const auto& [what, box] = items[i];
+      EXPECT_GT(box.X1 - box.X0, 0) << what;
+      EXPECT_TRUE(box.Inside(l.Inner)) << what << " " << Show(box) << " runs over the frame "
+                                       << Show(l.Inner);
+      for (size_t j = i + 1; j < items.size(); ++j)
+        EXPECT_FALSE(box.Overlaps(items[j].second)) << what << " " << Show(box) << " overlaps "
+                                                    << items[j].first << " " << Show(items[j].second);
+      for (const KeptPlain& k : l.Plain)
+        EXPECT_FALSE(box.Overlaps(k.Area))
+            << what << " " << Show(box) << " covers the " << k.What << " " << Show(k.Area);
+    }
+  }
 }
 
 TEST(Pictures, FortressPassageStaysOpenWater) {

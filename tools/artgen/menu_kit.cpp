@@ -5,14 +5,17 @@
 namespace artgen {
 
 void FramedSheet(cairo_t* cr, double x, double y, double w, double h, uint32_t seed,
-                 double border) {
+                 double border, const std::function<void(cairo_t*)>& parchment) {
   const double b = border;
   RoundedRect(cr, x, y, w, h, 12);
   FillLit(cr, x, y, w, h, palette::Wood, 0.3);
   cairo_save(cr);
   RoundedRect(cr, x + b, y + b, w - 2 * b, h - 2 * b, 8);
   cairo_clip(cr);
-  ParchmentArea(cr, x + b, y + b, w - 2 * b, h - 2 * b, seed, false);
+  if (parchment)
+    parchment(cr);
+  else
+    ParchmentArea(cr, x + b, y + b, w - 2 * b, h - 2 * b, seed, false);
   cairo_restore(cr);
   cairo_set_line_width(cr, 1.5);
   RoundedRect(cr, x + b + 0.5, y + b + 0.5, w - 2 * b - 1, h - 2 * b - 1, 8);
