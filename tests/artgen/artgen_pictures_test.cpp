@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -167,6 +168,35 @@ TEST(Pictures, SpinningCoinIsNeverThinnerThanSixPixels) {
   }
 }
 
+using Rgba = std::array<double, 4>;  // straight colour 0-255, alpha 0-1
+
+// A picture's texel as the game samples it at pixel (x, y) of the picture's
+// place: its quad runs from half a pixel before the first texel to the end of
+// the last, and the texture (straight alpha) is filtered linearly.
+Rgba Shown(const Image& img, int x, int y) {
+  const double u = (x + 0.5) * img.Width / (img.Width + 0.5) - 0.5;
+  const double v = (y + 0.5) * img.Height / (img.Height + 0.5) - 0.5;
+  const int u0 = int(std::floor(u)), v0 = int(std::floor(v));
+  const double fu = u - u0, fv = v - v0;
+  Rgba out{};
+  for (int dy = 0; dy < 2; ++dy)
+    for (int dx = 0; dx < 2; ++dx) {
+      const int tx = std::clamp(u0 + dx, 0, img.Width - 1), ty = std::clamp(v0 + dy, 0, img.Height - 1);
+      const double w = (dx ? fu : 1 - fu) * (dy ? fv : 1 - fv);
+      const uint8_t* p = img.At(tx, ty);
+      for (int c = 0; c < 3; ++c) out[c] += w * p[c];
+      out[3] += w * p[3] / 255.0;
+    }
+  return out;
+}
+
+Rgba Over(const Rgba& top, const Rgba& under) {
+  Rgba out{};
+  for (int c = 0; c < 3; ++c) out[c] = top[3] * top[c] + (1 - top[3]) * under[c];
+  out[3] = 1;
+  return out;
+}
+
 TEST(Pictures, HighScoreFrameHasAFullyTransparentWindow) {
   const Tile t = TileOf("scr_hiscr", 0);
   for (int y = 94; y < 274; ++y)
@@ -174,24 +204,17 @@ TEST(Pictures, HighScoreFrameHasAFullyTransparentWindow) {
   // the place and score columns are written on the frame beside it
   EXPECT_EQ(t.Alpha(40, 180), 255);
   EXPECT_EQ(t.Alpha(420, 180), 255);
-  // the rows run across the window's edges: all round it the frame shows the
-  // very background seen through it (the frame lies at (260, 190)), so no seam
+  // The rows run across the window's edges, so the frame must meet the
+  // window without a seam as the game shows it: over the background, drawn
+  // half a pixel larger than its texels and filtered linearly.
   const Image& back = Picture("mainback");
-  auto sameAsBack = [&](int x, int y) {
-    const uint8_t* f = t.Sheet.At(x, y);
-    const uint8_t* b = back.At(x + 260, y + 190);
-    for (int c = 0; c < 3; ++c)
-      if (std::abs(int(f[c]) - int(b[c])) > 1) return false;
-    return f[3] == 255;
-  };
-  for (int x = 49; x <= 410; ++x) {
-    EXPECT_TRUE(sameAsBack(x, 93)) << x << ",93";
-    EXPECT_TRUE(sameAsBack(x, 274)) << x << ",274";
-  }
-  for (int y = 93; y <= 274; ++y) {
-    EXPECT_TRUE(sameAsBack(49, y)) << "49," << y;
-    EXPECT_TRUE(sameAsBack(410, y)) << "410," << y;
-  }
+  for (int y = 84; y < 284; ++y)
+    for (int x = 40; x < 420; ++x) {
+      const Rgba seen = Over(Shown(t.Sheet, x, y), Shown(back, x + 260, y + 190));
+      const Rgba plain = Shown(back, x + 260, y + 190);
+      for (int c = 0; c < 3; ++c)
+        ASSERT_NEAR(seen[c], plain[c], 2.0) << "seam at " << x << "," << y;
+    }
 }
 
 std::string Show(const Box& b) {

@@ -330,9 +330,6 @@ void DrawOptions(cairo_t* cr, int, int w, int h) {
   PaintLayout(cr, *FindMenuLayout("scr_opt"));
 }
 
-// The high-score frame's window, where the clear-scores question shows through.
-constexpr Box kScoreWindow = {50, 94, 410, 274};
-
 MenuLayout HighScoresLayout(const std::string& name) {
   const PictureSize& p = *FindPictureSize(name);
   LayoutBuilder b(p.Width, p.Height, kSheetBorder);
@@ -346,9 +343,6 @@ MenuLayout HighScoresLayout(const std::string& name) {
   b.Plain("score column", {375, 81, 465, 283});
   return b.Done();
 }
-
-// Where the game shows the high-score frame on the main background.
-constexpr double kHighScoresX = 260, kHighScoresY = 190;
 
 // High-score frame: parchment all round a fully transparent window. The
 // parchment is the main background's own, cut from where the frame lies, so
@@ -368,6 +362,37 @@ void DrawHighScores(cairo_t* cr, int, int w, int h) {
   cairo_fill(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
+
+}  // namespace
+
+void FadeScoreWindowEdge(Image& img) {
+  // The game draws the frame half a pixel larger than its texels and filters
+  // linearly, so the texels along the window's edge blend with the window's
+  // (0, 0, 0, 0) ones: an opaque edge would show as a dark line across the
+  // first and last rows. The ring of texels round the window is all but
+  // transparent and keeps the parchment's colour, so the frame fades into the
+  // window without passing through black.
+  const int x0 = int(kScoreWindow.X0) - 1, x1 = int(kScoreWindow.X1);
+  const int y0 = int(kScoreWindow.Y0) - 1, y1 = int(kScoreWindow.Y1);
+  auto fade = [&](int x, int y, int fromX, int fromY) {
+    uint8_t* p = img.At(x, y);
+    const uint8_t* from = img.At(fromX, fromY);
+    p[0] = from[0];
+    p[1] = from[1];
+    p[2] = from[2];
+    p[3] = 1;
+  };
+  for (int x = x0; x <= x1; ++x) {
+    fade(x, y0, x, y0 - 1);
+    fade(x, y1, x, y1 + 1);
+  }
+  for (int y = y0 + 1; y < y1; ++y) {
+    fade(x0, y, x0 - 1, y);
+    fade(x1, y, x1 + 1, y);
+  }
+}
+
+namespace {
 
 // The two menu questions: a title and one line under it, above the buttons.
 MenuLayout QuestionLayout(const std::string& name, const std::string& title,

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/artgen/paint.h"
+#include "tools/artgen/picture.h"
 
 namespace artgen {
 
@@ -109,5 +110,13 @@ std::vector<std::string> MenuLayoutNames();
 
 // Paints the small pictures and then the lettering.
 void PaintLayout(cairo_t* cr, const MenuLayout& layout);
+
+// Where the game shows the high-score frame on the main background, and the
+// frame's window (tile coordinates), where the clear-scores question shows
+// through and the names are written on the background.
+inline constexpr double kHighScoresX = 260, kHighScoresY = 190;
+inline constexpr Box kScoreWindow = {50, 94, 410, 274};
+// The last step of the high-score frame, on its finished texels.
+void FadeScoreWindowEdge(Image& img);
 
 }  // namespace artgen
