@@ -1,6 +1,7 @@
 // The drawn pictures keep the rules the game relies on: sizes, clean
 // transparency, solid hit areas where things must collide, open passages
-// where shots must pass, and the same bytes on every run.
+// where shots must pass, menu lettering that keeps inside its frame, and the
+// same bytes on every run.
 #include <gtest/gtest.h>
 
 #include <algorithm>

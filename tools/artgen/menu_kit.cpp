@@ -63,9 +63,4 @@ void SignButton(cairo_t* cr, double w, double h, const std::string& label, bool 
                lit ? Hex(0xffe25a) : palette::Parchment, palette::WoodDark, h > 30 ? 2 : 1.4);
 }
 
-void Title(cairo_t* cr, const std::string& text, double cx, double baseline, double size) {
-  SelectFace(cr, Face::Brush, size);
-  Text(cr, text, cx, baseline, Align::Centre, palette::Ink);
-}
-
 }  // namespace artgen

@@ -20,7 +20,5 @@ void Recess(cairo_t* cr, double x, double y, double w, double h, Rgb fill);
 // A wooden sign with lettering; lit signs get bright gold lettering.
 void SignButton(cairo_t* cr, double w, double h, const std::string& label, bool lit,
                 Face face = Face::Brush);
-// Title lettering: brush face, ink on parchment.
-void Title(cairo_t* cr, const std::string& text, double cx, double baseline, double size);
 
 }  // namespace artgen
