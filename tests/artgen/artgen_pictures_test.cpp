@@ -1,15 +1,21 @@
 // The drawn pictures keep the rules the game relies on: sizes, clean
 // transparency, solid hit areas where things must collide, open passages
-// where shots must pass, and the same bytes on every run.
+// where shots must pass, menu lettering that keeps inside its frame, and the
+// same bytes on every run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/graphics/png_codec.h"
+#include "tools/artgen/menu_layout.h"
 #include "tools/artgen/picture.h"
 #include "tools/artgen/picture_table.h"
 #include "tools/artgen/png_encode.h"
@@ -163,6 +169,35 @@ TEST(Pictures, SpinningCoinIsNeverThinnerThanSixPixels) {
   }
 }
 
+using Rgba = std::array<double, 4>;  // straight colour 0-255, alpha 0-1
+
+// A picture's texel as the game samples it at pixel (x, y) of the picture's
+// place: its quad runs from half a pixel before the first texel to the end of
+// the last, and the texture (straight alpha) is filtered linearly.
+Rgba Shown(const Image& img, int x, int y) {
+  const double u = (x + 0.5) * img.Width / (img.Width + 0.5) - 0.5;
+  const double v = (y + 0.5) * img.Height / (img.Height + 0.5) - 0.5;
+  const int u0 = int(std::floor(u)), v0 = int(std::floor(v));
+  const double fu = u - u0, fv = v - v0;
+  Rgba out{};
+  for (int dy = 0; dy < 2; ++dy)
+    for (int dx = 0; dx < 2; ++dx) {
+      const int tx = std::clamp(u0 + dx, 0, img.Width - 1), ty = std::clamp(v0 + dy, 0, img.Height - 1);
+      const double w = (dx ? fu : 1 - fu) * (dy ? fv : 1 - fv);
+      const uint8_t* p = img.At(tx, ty);
+      for (int c = 0; c < 3; ++c) out[c] += w * p[c];
+      out[3] += w * p[3] / 255.0;
+    }
+  return out;
+}
+
+Rgba Over(const Rgba& top, const Rgba& under) {
+  Rgba out{};
+  for (int c = 0; c < 3; ++c) out[c] = top[3] * top[c] + (1 - top[3]) * under[c];
+  out[3] = 1;
+  return out;
+}
+
 TEST(Pictures, HighScoreFrameHasAFullyTransparentWindow) {
   const Tile t = TileOf("scr_hiscr", 0);
   for (int y = 94; y < 274; ++y)
@@ -170,6 +205,55 @@ TEST(Pictures, HighScoreFrameHasAFullyTransparentWindow) {
   // the place and score columns are written on the frame beside it
   EXPECT_EQ(t.Alpha(40, 180), 255);
   EXPECT_EQ(t.Alpha(420, 180), 255);
+  // The rows run across the window's edges, so the frame must meet the
+  // window without a seam as the game shows it: over the background, drawn
+  // half a pixel larger than its texels and filtered linearly.
+  const Image& back = Picture("mainback");
+  for (int y = 84; y < 284; ++y)
+    for (int x = 40; x < 420; ++x) {
+      const Rgba seen = Over(Shown(t.Sheet, x, y), Shown(back, x + 260, y + 190));
+      const Rgba plain = Shown(back, x + 260, y + 190);
+      for (int c = 0; c < 3; ++c)
+        ASSERT_NEAR(seen[c], plain[c], 2.0) << "seam at " << x << "," << y;
+    }
+}
+
+std::string Show(const Box& b) {
+  std::ostringstream out;
+  out << "[" << b.X0 << "-" << b.X1 << " x " << b.Y0 << "-" << b.Y1 << "]";
+  return out.str();
+}
+
+TEST(MenuPictures, LetteringStaysInsideItsFrameAndClearOfAllElse) {
+  const std::vector<std::string> names = MenuLayoutNames();
+  for (const char* name : {"mainback", "scr_help", "scr_help2", "scr_help3", "scr_help4", "scr_opt",
+                           "scr_hiscr", "scr_clearhiscr", "scr_ExitTheGame", "scr_exitgame",
+                           "scr_gameover", "scr_youlose", "scr_send", "scr_levcompl",
+                           "scr_stagecompl"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " is laid out";
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const MenuLayout& l = *FindMenuLayout(name);
+    const PictureSize& p = *FindPictureSize(name);
+    ASSERT_TRUE(l.Inner.Inside(Box{0, 0, double(p.Width), double(p.Height)}));
+    EXPECT_FALSE(l.Texts.empty());
+    // every line and every small picture, each with its box
+    std::vector<std::pair<std::string, Box>> items;
+    for (const LaidText& t : l.Texts) items.push_back({"\"" + t.Text + "\"", t.Ink});
+    for (const LaidPicture& pic : l.Pictures) items.push_back({"picture " + pic.Name, pic.Area});
+    for (size_t i = 0; i < items.size(); ++i) {
+      const auto& [what, box] = items[i];
+      EXPECT_GT(box.X1 - box.X0, 0) << what;
+      EXPECT_TRUE(box.Inside(l.Inner)) << what << " " << Show(box) << " runs over the frame "
+                                       << Show(l.Inner);
+      for (size_t j = i + 1; j < items.size(); ++j)
+        EXPECT_FALSE(box.Overlaps(items[j].second)) << what << " " << Show(box) << " overlaps "
+                                                    << items[j].first << " " << Show(items[j].second);
+      for (const KeptPlain& k : l.Plain)
+        EXPECT_FALSE(box.Overlaps(k.Area))
+            << what << " " << Show(box) << " covers the " << k.What << " " << Show(k.Area);
+    }
+  }
 }
 
 TEST(Pictures, FortressPassageStaysOpenWater) {

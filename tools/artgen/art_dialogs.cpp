@@ -5,52 +5,54 @@
 
 #include "tools/artgen/drawers.h"
 #include "tools/artgen/menu_kit.h"
+#include "tools/artgen/menu_layout.h"
 #include "tools/artgen/paint.h"
+#include "tools/artgen/picture_table.h"
 
 namespace artgen {
 
 namespace {
 
-void Caption(cairo_t* cr, const std::string& text, double cx, double baseline) {
-  SelectFace(cr, Face::Brush, 16);
-  Text(cr, text, cx, baseline, Align::Centre, palette::Ink);
+// Centred, word-wrapped lines about the sheet's middle.
+double Body(LayoutBuilder& b, const std::string& text, double y, double size, double width = 400) {
+  return b.Paragraph(Face::Arial, size, text, 230, y, width, size * 1.3, Align::Centre);
 }
 
-void Body(cairo_t* cr, const std::string& text, double y, double size, double width = 400) {
-  SelectFace(cr, Face::Arial, size);
-  // centred, word-wrapped lines
-  std::string line, word;
-  std::string rest = text + " ";
-  double baseline = y;
-  size_t pos = 0;
-  while ((pos = rest.find(' ')) != std::string::npos) {
-    word = rest.substr(0, pos);
-    rest.erase(0, pos + 1);
-    const std::string candidate = line.empty() ? word : line + " " + word;
-    if (!line.empty() && TextWidth(cr, candidate) > width) {
-      Text(cr, line, 230, baseline, Align::Centre, palette::Ink);
-      baseline += size * 1.3;
-      line = word;
-    } else {
-      line = candidate;
-    }
-  }
-  if (!line.empty()) Text(cr, line, 230, baseline, Align::Centre, palette::Ink);
+// Small captions under the two button spots of a question.
+void Captions(LayoutBuilder& b, const std::string& no, const std::string& yes) {
+  b.Line(Face::Brush, 16, no, 110, 326, Align::Centre);
+  b.Line(Face::Brush, 16, yes, 245, 326, Align::Centre);
+  b.Plain("No button", {70, 255, 150, 305});
+  b.Plain("Yes button", {205, 255, 285, 305});
+  b.Plain("cursor at Yes", {162, 267, 181, 297});
+  b.Plain("cursor at No", {25, 267, 44, 297});
 }
 
-void DrawExitQuestion(cairo_t* cr, int, int w, int h) {
-  FramedSheet(cr, 0, 0, w, h, 960);
-  Title(cr, "Continue the voyage?", w / 2.0, 70, 34);
-  Body(cr, "Yes \u2013 back to the battle.", 130, 17);
-  Body(cr, "No \u2013 abandon this game and return to the main menu; its score is lost.", 165, 16, 380);
-  Caption(cr, "main menu", 110, 326);
-  Caption(cr, "sail on", 245, 326);
+LayoutBuilder SheetOf(const std::string& name, double border = 7) {
+  const PictureSize& p = *FindPictureSize(name);
+  return LayoutBuilder(p.Width, p.Height, border);
+}
+
+MenuLayout ExitQuestionLayout(const std::string& name) {
+  LayoutBuilder b = SheetOf(name);
+  b.Line(Face::Brush, 34, "Continue the voyage?", 230, 70, Align::Centre);
+  Body(b, "Yes \u2013 back to the battle.", 130, 17);
+  Body(b, "No \u2013 abandon this game and return to the main menu; its score is lost.", 165, 16, 380);
+  Captions(b, "main menu", "sail on");
+  return b.Done();
+}
+
+MenuLayout GameOverLayout(const std::string& name) {
+  LayoutBuilder b = SheetOf(name);
+  b.Outlined(Face::Brush, b.FitSize(Face::Brush, 76, "GAME OVER", b.Width() - 44), "GAME OVER",
+             230, 140, Align::Centre, palette::RedInk, palette::Ink, 1.5);
+  Body(b, "Your ship has gone down to Davy Jones' locker.", 200, 18, 420);
+  b.Plain("sinking mast", {150, 205, 310, 263});
+  return b.Done();
 }
 
 void DrawGameOver(cairo_t* cr, int, int w, int h) {
   FramedSheet(cr, 0, 0, w, h, 961);
-  FitText(cr, Face::Brush, 76, "GAME OVER", w - 44);
-  OutlinedText(cr, "GAME OVER", w / 2.0, 140, Align::Centre, palette::RedInk, palette::Ink, 1.5);
   // a sinking mast in the waves
   cairo_set_line_width(cr, 2);
   SetColor(cr, palette::Ink);
@@ -65,45 +67,59 @@ void DrawGameOver(cairo_t* cr, int, int w, int h) {
   cairo_move_to(cr, 216, 226);
   cairo_line_to(cr, 252, 222);
   cairo_stroke(cr);
-  Body(cr, "Your ship has gone down to Davy Jones' locker.", 200, 18, 420);
+  PaintLayout(cr, *FindMenuLayout("scr_gameover"));
 }
 
-void DrawNameEntry(cairo_t* cr, int, int w, int h) {
-  // a thin frame: the last line sits close to the bottom edge
-  FramedSheet(cr, 0, 0, w, h, 962, 3);
-  Title(cr, "Your score is", w / 2.0, 84, 32);
-  // the game writes the score here on the plain parchment [110-350 x 98-140]
-  Title(cr, "Enter your name, Captain:", w / 2.0, 264, 26);
-  SelectFace(cr, Face::Arial, 12);
-  Text(cr, "\u2026then press Enter", w / 2.0, 332, Align::Centre, palette::Ink);
+// a thin frame: the last line sits close to the bottom edge
+constexpr double kNameEntryBorder = 3;
+
+MenuLayout NameEntryLayout(const std::string& name) {
+  LayoutBuilder b = SheetOf(name, kNameEntryBorder);
+  b.Line(Face::Brush, 32, "Your score is", 230, 84, Align::Centre);
+  b.Plain("score", {110, 98, 350, 140});
+  b.Line(Face::Brush, 26, "Enter your name, Captain:", 230, 264, Align::Centre);
+  b.Plain("name field", {70, 276, 390, 316});
+  b.Line(Face::Arial, 12, "\u2026then press Enter", 230, 332, Align::Centre);
+  return b.Done();
 }
 
-void DrawSendQuestion(cairo_t* cr, int, int w, int h) {
-  FramedSheet(cr, 0, 0, w, h, 963);
-  SelectFace(cr, Face::Brush, 28);
-  Text(cr, "Send your score to the", w / 2.0, 80, Align::Centre, palette::Ink);
-  Text(cr, "world high-score table?", w / 2.0, 118, Align::Centre, palette::Ink);
-  Body(cr, "Your name and score are sent over the internet.", 180, 14);
-  Caption(cr, "don't send", 110, 326);
-  Caption(cr, "send", 245, 326);
+MenuLayout SendQuestionLayout(const std::string& name) {
+  LayoutBuilder b = SheetOf(name);
+  b.Line(Face::Brush, 28, "Send your score to the", 230, 80, Align::Centre);
+  b.Line(Face::Brush, 28, "world high-score table?", 230, 118, Align::Centre);
+  Body(b, "Your name and score are sent over the internet.", 180, 14);
+  Captions(b, "don't send", "send");
+  return b.Done();
 }
 
-void DrawLevelComplete(cairo_t* cr, int, int w, int h) {
-  FramedSheet(cr, 0, 0, w, h, 964);
-  FitText(cr, Face::Brush, 54, "LEVEL COMPLETE!", w - 44);
-  OutlinedText(cr, "LEVEL COMPLETE!", w / 2.0, 82, Align::Centre, palette::GoldLight, palette::Ink,
-               2);
-  Title(cr, "Well sailed, Captain!", w / 2.0, 130, 28);
+MenuLayout LevelCompleteLayout(const std::string& name) {
+  LayoutBuilder b = SheetOf(name);
+  b.Outlined(Face::Brush, b.FitSize(Face::Brush, 54, "LEVEL COMPLETE!", b.Width() - 44),
+             "LEVEL COMPLETE!", 230, 82, Align::Centre, palette::GoldLight, palette::Ink, 2);
+  b.Line(Face::Brush, 28, "Well sailed, Captain!", 230, 130, Align::Centre);
+  return b.Done();
+}
+
+MenuLayout StageCompleteLayout(const std::string& name) {
+  LayoutBuilder b = SheetOf(name);
+  b.Outlined(Face::Brush, b.FitSize(Face::Brush, 54, "STAGE COMPLETE!", b.Width() - 44),
+             "STAGE COMPLETE!", 230, 64, Align::Centre, palette::GoldLight, palette::Ink, 2);
+  b.Line(Face::Brush, 24, "The fortress has fallen \u2013", 230, 112, Align::Centre);
+  b.Line(Face::Brush, 24, "a piece of the treasure map is yours!", 230, 146, Align::Centre);
+  b.Plain("map frame", {81, 182, 313, 410});
+  b.Plain("compass and quill", {330, 190, 446, 410});
+  return b.Done();
+}
+
+void DrawPlainSheet(cairo_t* cr, const std::string& name, int w, int h, uint32_t seed,
+                    double border = 7) {
+  FramedSheet(cr, 0, 0, w, h, seed, border);
+  PaintLayout(cr, *FindMenuLayout(name));
 }
 
 void DrawStageComplete(cairo_t* cr, int, int w, int h) {
   FramedSheet(cr, 0, 0, w, h, 965);
-  FitText(cr, Face::Brush, 54, "STAGE COMPLETE!", w - 44);
-  OutlinedText(cr, "STAGE COMPLETE!", w / 2.0, 64, Align::Centre, palette::GoldLight, palette::Ink,
-               2);
-  SelectFace(cr, Face::Brush, 24);
-  Text(cr, "The fortress has fallen \u2013", w / 2.0, 112, Align::Centre, palette::Ink);
-  Text(cr, "a piece of the treasure map is yours!", w / 2.0, 146, Align::Centre, palette::Ink);
+  PaintLayout(cr, *FindMenuLayout("scr_stagecompl"));
   // the empty frame where the map pieces fade in
   Recess(cr, 81, 182, 232, 228, Darker(palette::ParchmentDark, 0.08));
   // compass rose and quill beside it
@@ -130,12 +146,29 @@ void DrawStageComplete(cairo_t* cr, int, int w, int h) {
 }  // namespace
 
 void AddDialogDrawers(DrawerMap& map) {
-  map["scr_exitgame"] = DrawExitQuestion;
+  map["scr_exitgame"] = [](cairo_t* cr, int, int w, int h) {
+    DrawPlainSheet(cr, "scr_exitgame", w, h, 960);
+  };
   map["scr_gameover"] = DrawGameOver;
-  map["scr_youlose"] = DrawNameEntry;
-  map["scr_send"] = DrawSendQuestion;
-  map["scr_levcompl"] = DrawLevelComplete;
+  map["scr_youlose"] = [](cairo_t* cr, int, int w, int h) {
+    DrawPlainSheet(cr, "scr_youlose", w, h, 962, kNameEntryBorder);
+  };
+  map["scr_send"] = [](cairo_t* cr, int, int w, int h) {
+    DrawPlainSheet(cr, "scr_send", w, h, 963);
+  };
+  map["scr_levcompl"] = [](cairo_t* cr, int, int w, int h) {
+    DrawPlainSheet(cr, "scr_levcompl", w, h, 964);
+  };
   map["scr_stagecompl"] = DrawStageComplete;
+}
+
+void AddDialogLayouts(LayoutMap& map) {
+  map["scr_exitgame"] = ExitQuestionLayout;
+  map["scr_gameover"] = GameOverLayout;
+  map["scr_youlose"] = NameEntryLayout;
+  map["scr_send"] = SendQuestionLayout;
+  map["scr_levcompl"] = LevelCompleteLayout;
+  map["scr_stagecompl"] = StageCompleteLayout;
 }
 
 }  // namespace artgen

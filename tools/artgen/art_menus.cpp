@@ -1,17 +1,23 @@
 // The menu screens: background, splash logo, the anchor cursor, buttons and
 // switches, text fields, help pages, options and the high-score frame.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "tools/artgen/drawers.h"
+#include "tools/artgen/menu_layout.h"
 #include "tools/artgen/menu_kit.h"
 #include "tools/artgen/paint.h"
 #include "tools/artgen/picture.h"
+#include "tools/artgen/picture_table.h"
 
 namespace artgen {
 
 namespace {
+
+// The wooden border of every menu sheet (menu_kit's FramedSheet default).
+constexpr double kSheetBorder = 7;
 
 void DrawMainBack(cairo_t* cr, int, int w, int h) {
   // dark sea-blue ground
@@ -26,8 +32,7 @@ void DrawMainBack(cairo_t* cr, int, int w, int h) {
   WoodPlanks(cr, 0, 0, w, 180, palette::WoodDark, 30, false, 901);
   cairo_rectangle(cr, 0, 176, w, 4);
   FillLit(cr, 0, 176, w, 4, palette::Gold, 0.3);
-  FitText(cr, Face::Brush, 112, "QORVANE", 520);
-  OutlinedText(cr, "QORVANE", 500, 132, Align::Centre, palette::GoldLight, Hex(0x2a1808), 4);
+  PaintLayout(cr, *FindMenuLayout("mainback"));
   // left column: a ship under full sail, seen from above, on the dark sea
   WaterArea(cr, 0, 180, 240, h - 180, 902);
   cairo_rectangle(cr, 0, 180, 240, h - 180);
@@ -180,35 +185,32 @@ void DrawField(cairo_t* cr, int, int w, int h) {
   Recess(cr, 3, 3, w - 6, h - 6, Hex(0xf8f0da));
 }
 
-// A parchment page of the help book.
-void HelpPage(cairo_t* cr, int w, int h, const std::string& title, const std::string& page) {
-  FramedSheet(cr, 0, 0, w, h, 920);
-  Title(cr, title, w / 2.0, 44, 28);
-  SelectFace(cr, Face::Brush, 16);
-  Text(cr, page, w - 22, h - 16, Align::Right, palette::Ink);
+// The help pages: a parchment page of the help book each, title on top and
+// the page number in the bottom-right corner.
+void HelpPageTitle(LayoutBuilder& b, const std::string& title, const std::string& page) {
+  b.Line(Face::Brush, 28, title, b.Width() / 2.0, 44, Align::Centre);
+  b.Line(Face::Brush, 16, page, b.Width() - 22, b.Height() - 16, Align::Right);
 }
 
 struct HelpLine {
-  std::string Key;   // key name or picture, drawn in the left column
+  std::string Key;   // key name, in the left column
   std::string Text;
 };
 
-void BodyLines(cairo_t* cr, double y, double lineHeight, const std::vector<HelpLine>& lines,
+void BodyLines(LayoutBuilder& b, double y, double lineHeight, const std::vector<HelpLine>& lines,
                double keyColumn, double size) {
   for (const HelpLine& l : lines) {
-    if (!l.Key.empty()) {
-      SelectFace(cr, Face::SansBold, size);
-      Text(cr, l.Key, 22, y, Align::Left, palette::Ink);
-    }
-    SelectFace(cr, Face::Arial, size);
-    y = Paragraph(cr, l.Text, l.Key.empty() ? 22 : keyColumn, y, 480 - 22 - (l.Key.empty() ? 22 : keyColumn),
-                  lineHeight, palette::Ink) + 3;
+    if (!l.Key.empty()) b.Line(Face::SansBold, size, l.Key, 22, y, Align::Left);
+    const double x = l.Key.empty() ? 22 : keyColumn;
+    y = b.Paragraph(Face::Arial, size, l.Text, x, y, b.Width() - 22 - x, lineHeight) + 3;
   }
 }
 
-void DrawHelp1(cairo_t* cr, int, int w, int h) {
-  HelpPage(cr, w, h, "Captain's orders", "1/4");
-  BodyLines(cr, 68, 16,
+MenuLayout Help1Layout(const std::string& name) {
+  const PictureSize& p = *FindPictureSize(name);
+  LayoutBuilder b(p.Width, p.Height, kSheetBorder);
+  HelpPageTitle(b, "Captain's orders", "1/4");
+  BodyLines(b, 68, 16,
             {{"", "Your ship sails north through hostile waters. Sink enemy ships, storm their forts "
                   "and win back the lost treasure map, one piece at a time."},
              {"\u2190 \u2192", "steer \u2013 the ship heels and the sea slides beneath you"},
@@ -219,13 +221,17 @@ void DrawHelp1(cairo_t* cr, int, int w, int h) {
              {"", "You start with three lives. When the health bar runs dry you lose a life; your "
                   "ship then blinks for a while and nothing can hurt it."}},
             80, 13);
+  return b.Done();
 }
 
-void DrawHelp2(cairo_t* cr, int, int w, int h) {
-  HelpPage(cr, w, h, "Prizes", "2/4");
-  SelectFace(cr, Face::Arial, 12.5);
-  Paragraph(cr, "Shoot a floating mine and it leaves a prize. Sail over a prize to take it.", 22,
-            66, w - 44, 15, palette::Ink);
+MenuLayout Help2Layout(const std::string& name) {
+  const PictureSize& p = *FindPictureSize(name);
+  LayoutBuilder b(p.Width, p.Height, kSheetBorder);
+  const double w = b.Width();
+  HelpPageTitle(b, "Prizes", "2/4");
+  b.Paragraph(Face::Arial, 12.5,
+              "Shoot a floating mine and it leaves a prize. Sail over a prize to take it.", 22, 66,
+              w - 44, 15);
   struct Row {
     const char* Picture;
     const char* Text;
@@ -239,31 +245,27 @@ void DrawHelp2(cairo_t* cr, int, int w, int h) {
       {"money", "Gold coin \u2013 10 points."},
       {"rom", "Rum \u2013 beware! Your steering turns backwards and wild for a while."},
   };
-  double y = 76;
+  // one row a prize, its picture at about 70 % in a 44 x 24 slot
+  double y = 74;
   for (const Row& r : rows) {
-    const PictureSize* p = FindPictureSize(r.Picture);
-    cairo_surface_t* pic = PatternSurface(r.Picture, 0);
-    const double s = 0.7 * std::min(1.0, 24.0 / (p->TileHeight * 0.7));
-    cairo_save(cr);
-    cairo_translate(cr, 22 + (44 - p->TileWidth * s) / 2, y + (24 - p->TileHeight * s) / 2);
-    cairo_scale(cr, s, s);
-    cairo_set_source_surface(cr, pic, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    cairo_surface_destroy(pic);
-    SelectFace(cr, Face::Arial, 12.5);
-    Text(cr, r.Text, 74, y + 16, Align::Left, palette::Ink);
-    y += 25;
+    const PictureSize* pic = FindPictureSize(r.Picture);
+    const double s = 0.7 * std::min(1.0, 24.0 / (pic->TileHeight * 0.7));
+    b.Picture(r.Picture, 22 + (44 - pic->TileWidth * s) / 2, y + (24 - pic->TileHeight * s) / 2, s);
+    b.Line(Face::Arial, 12.5, r.Text, 74, y + 16, Align::Left);
+    y += 24;
   }
-  SelectFace(cr, Face::Arial, 12);
-  Paragraph(cr, "You carry one special weapon at a time; its shots left are shown at the bottom left.",
-            22, y + 10, w - 60, 14, palette::Ink);
+  // the closing note wraps short of the page number's column
+  b.Paragraph(Face::Arial, 12,
+              "You carry one special weapon at a time; its shots left are shown at the bottom left.",
+              22, y + 12, w - 84, 14);
+  return b.Done();
 }
 
-void DrawHelp3(cairo_t* cr, int, int w, int h) {
-  HelpPage(cr, w, h, "Enemies and forts", "3/4");
-  BodyLines(cr, 68, 15,
+MenuLayout Help3Layout(const std::string& name) {
+  const PictureSize& p = *FindPictureSize(name);
+  LayoutBuilder b(p.Width, p.Height, kSheetBorder);
+  HelpPageTitle(b, "Enemies and forts", "3/4");
+  BodyLines(b, 68, 15,
             {{"", "Enemy ships sail down to meet you and fire from their bows. Sink them and collect "
                   "the chest they leave: 20 to 200 points. Ramming one costs you dearly."},
              {"", "Mines rise from the deep. Keep clear, or blast them from afar."},
@@ -274,11 +276,14 @@ void DrawHelp3(cairo_t* cr, int, int w, int h) {
                   "each)."},
              {"", "Every cannon ball that hits you costs 12 points of health."}},
             80, 13);
+  return b.Done();
 }
 
-void DrawHelp4(cairo_t* cr, int, int w, int h) {
-  HelpPage(cr, w, h, "The great fortress", "4/4");
-  BodyLines(cr, 70, 16,
+MenuLayout Help4Layout(const std::string& name) {
+  const PictureSize& p = *FindPictureSize(name);
+  LayoutBuilder b(p.Width, p.Height, kSheetBorder);
+  HelpPageTitle(b, "The great fortress", "4/4");
+  BodyLines(b, 70, 16,
             {{"", "Every third level ends before a mighty fortress that bars your way."},
              {"", "Destroy all of its guns and batter both walls into ruins. Then the gates swing "
                   "open and a blinking arrow shows the way."},
@@ -287,47 +292,128 @@ void DrawHelp4(cairo_t* cr, int, int w, int h) {
                   "treasure is yours!"},
              {"", "Twelve levels in four stages \u2013 fair winds, Captain!"}},
             80, 13.5);
+  return b.Done();
 }
 
-void DrawOptions(cairo_t* cr, int, int w, int h) {
-  FramedSheet(cr, 0, 0, w, h, 930);
-  Title(cr, "Options", w / 2.0, 48, 34);
-  SelectFace(cr, Face::Arial, 12);
-  Text(cr, "Full screen changes when you press Apply.", w / 2.0, 72, Align::Centre, palette::Ink);
-  SelectFace(cr, Face::Brush, 22);
+void DrawHelpPage(cairo_t* cr, const std::string& name, int w, int h) {
+  FramedSheet(cr, 0, 0, w, h, 920);
+  PaintLayout(cr, *FindMenuLayout(name));
+}
+
+MenuLayout OptionsLayout(const std::string& name) {
+  const PictureSize& p = *FindPictureSize(name);
+  LayoutBuilder b(p.Width, p.Height, kSheetBorder);
+  const double w = b.Width();
+  b.Line(Face::Brush, 34, "Options", w / 2.0, 48, Align::Centre);
+  b.Line(Face::Arial, 12, "Full screen changes when you press Apply.", w / 2.0, 72, Align::Centre);
   const struct {
     const char* Label;
     double Right, CentreY;
   } labels[] = {{"Full screen", 270, 103}, {"Music", 270, 153}, {"Sound effects", 270, 203},
-                {"Extra info:", 170, 256}};
-  for (const auto& l : labels) Text(cr, l.Label, l.Right, l.CentreY + 8, Align::Right, palette::Ink);
-  SelectFace(cr, Face::Arial, 11);
-  Text(cr, "(sent along with your score)", 90, 283, Align::Centre, palette::Ink);
+                {"Extra info:", 170, 254}};
+  for (const auto& l : labels)
+    b.Line(Face::Brush, 22, l.Label, l.Right, l.CentreY + 8, Align::Right);
+  // the hint under the last label, clear of the bottom border
+  b.Line(Face::Arial, 11, "(sent along with your score)", 90, 278, Align::Centre);
+  // the switches, the text field and the cursor beside each
+  for (double top : {82, 132, 182}) {
+    b.Plain("switch", {330, top, 420, top + 42});
+    b.Plain("cursor", {280, top + 3, 306, top + 43});
+  }
+  b.Plain("text field", {180, 232, 350, 280});
+  b.Plain("cursor", {360, 238, 386, 278});
+  return b.Done();
 }
 
-// High-score frame: parchment all round a fully transparent window.
+void DrawOptions(cairo_t* cr, int, int w, int h) {
+  FramedSheet(cr, 0, 0, w, h, 930);
+  PaintLayout(cr, *FindMenuLayout("scr_opt"));
+}
+
+MenuLayout HighScoresLayout(const std::string& name) {
+  const PictureSize& p = *FindPictureSize(name);
+  LayoutBuilder b(p.Width, p.Height, kSheetBorder);
+  b.Line(Face::Brush, 30, "High scores", b.Width() / 2.0, 38, Align::Centre);
+  b.Line(Face::Brush, 19, "Place", 40, 74, Align::Centre);
+  b.Line(Face::Brush, 19, "Name", 220, 74, Align::Centre);
+  b.Line(Face::Brush, 19, "Score", 420, 74, Align::Centre);
+  b.Plain("window", kScoreWindow);
+  // the game writes ten rows at tile y 81, 101, ... 261, about 21 px tall
+  b.Plain("place column", {20, 81, 60, 283});
+  b.Plain("score column", {375, 81, 465, 283});
+  return b.Done();
+}
+
+// High-score frame: parchment all round a fully transparent window. The
+// parchment is the main background's own, cut from where the frame lies, so
+// the window's edges leave no seam where the rows run across them.
 void DrawHighScores(cairo_t* cr, int, int w, int h) {
-  FramedSheet(cr, 0, 0, w, h, 940);
-  Title(cr, "High scores", w / 2.0, 38, 30);
-  SelectFace(cr, Face::Brush, 19);
-  Text(cr, "Place", 40, 74, Align::Centre, palette::Ink);
-  Text(cr, "Name", 220, 74, Align::Centre, palette::Ink);
-  Text(cr, "Score", 420, 74, Align::Centre, palette::Ink);
+  FramedSheet(cr, 0, 0, w, h, 940, kSheetBorder, [](cairo_t* c) {
+    cairo_surface_t* back = PatternSurface("mainback", 0);
+    cairo_set_source_surface(c, back, -kHighScoresX, -kHighScoresY);
+    cairo_paint(c);
+    cairo_surface_destroy(back);
+  });
+  PaintLayout(cr, *FindMenuLayout("scr_hiscr"));
   // no ink line round the window: the place and score columns run across its edges
-  cairo_rectangle(cr, 50, 94, 360, 180);
+  cairo_rectangle(cr, kScoreWindow.X0, kScoreWindow.Y0, kScoreWindow.X1 - kScoreWindow.X0,
+                  kScoreWindow.Y1 - kScoreWindow.Y0);
   cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
   cairo_fill(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
-void DrawMenuQuestion(cairo_t* cr, int w, int h, const std::string& title, const std::string& line,
-                      uint32_t seed) {
+}  // namespace
+
+void FadeScoreWindowEdge(Image& img) {
+  // The game draws the frame half a pixel larger than its texels and filters
+  // linearly, so the texels along the window's edge blend with the window's
+  // (0, 0, 0, 0) ones: an opaque edge would show as a dark line across the
+  // first and last rows. The ring of texels round the window is all but
+  // transparent and keeps the parchment's colour, so the frame fades into the
+  // window without passing through black.
+  const int x0 = int(kScoreWindow.X0) - 1, x1 = int(kScoreWindow.X1);
+  const int y0 = int(kScoreWindow.Y0) - 1, y1 = int(kScoreWindow.Y1);
+  auto fade = [&](int x, int y, int fromX, int fromY) {
+    uint8_t* p = img.At(x, y);
+    const uint8_t* from = img.At(fromX, fromY);
+    p[0] = from[0];
+    p[1] = from[1];
+    p[2] = from[2];
+    p[3] = 1;
+  };
+  for (int x = x0; x <= x1; ++x) {
+    fade(x, y0, x, y0 - 1);
+    fade(x, y1, x, y1 + 1);
+  }
+  for (int y = y0 + 1; y < y1; ++y) {
+    fade(x0, y, x0 - 1, y);
+    fade(x1, y, x1 + 1, y);
+  }
+}
+
+namespace {
+
+// The two menu questions: a title and one line under it, above the buttons.
+MenuLayout QuestionLayout(const std::string& name, const std::string& title,
+                          const std::string& line, Box yes, Box no, Box yesCursor,
+                          Box noCursor) {
+  const PictureSize& p = *FindPictureSize(name);
+  LayoutBuilder b(p.Width, p.Height, kSheetBorder);
+  const double w = b.Width();
+  b.Line(Face::Brush, b.FitSize(Face::Brush, 28, title, w - 30), title, w / 2.0, 52,
+         Align::Centre);
+  b.Line(Face::Arial, b.FitSize(Face::Arial, 14, line, w - 30), line, w / 2.0, 84, Align::Centre);
+  b.Plain("Yes button", yes);
+  b.Plain("No button", no);
+  b.Plain("cursor at Yes", yesCursor);
+  b.Plain("cursor at No", noCursor);
+  return b.Done();
+}
+
+void DrawMenuQuestion(cairo_t* cr, const std::string& name, int w, int h, uint32_t seed) {
   FramedSheet(cr, 0, 0, w, h, seed);
-  SelectFace(cr, Face::Brush, 28);
-  FitText(cr, Face::Brush, 28, title, w - 30);
-  Text(cr, title, w / 2.0, 52, Align::Centre, palette::Ink);
-  FitText(cr, Face::Arial, 14, line, w - 30);
-  Text(cr, line, w / 2.0, 84, Align::Centre, palette::Ink);
+  PaintLayout(cr, *FindMenuLayout(name));
 }
 
 }  // namespace
@@ -364,18 +450,46 @@ void AddMenuDrawers(DrawerMap& map) {
   map["b_off"] = [](cairo_t* cr, int k, int w, int h) { DrawSwitch(cr, k, w, h, false); };
   map["Edit"] = DrawField;
   map["editname"] = DrawField;
-  map["scr_help"] = DrawHelp1;
-  map["scr_help2"] = DrawHelp2;
-  map["scr_help3"] = DrawHelp3;
-  map["scr_help4"] = DrawHelp4;
+  for (const char* page : {"scr_help", "scr_help2", "scr_help3", "scr_help4"}) {
+    const std::string name = page;
+    map[name] = [name](cairo_t* cr, int, int w, int h) { DrawHelpPage(cr, name, w, h); };
+  }
   map["scr_opt"] = DrawOptions;
   map["scr_hiscr"] = DrawHighScores;
   map["scr_clearhiscr"] = [](cairo_t* cr, int, int w, int h) {
-    DrawMenuQuestion(cr, w, h, "Keep these high scores?",
-                     "Yes \u2013 keep the table.   No \u2013 wipe it clean.", 950);
+    DrawMenuQuestion(cr, "scr_clearhiscr", w, h, 950);
   };
   map["scr_ExitTheGame"] = [](cairo_t* cr, int, int w, int h) {
-    DrawMenuQuestion(cr, w, h, "Leave the game?", "Do you really want to quit Qorvane?", 951);
+    DrawMenuQuestion(cr, "scr_ExitTheGame", w, h, 951);
+  };
+}
+
+void AddMenuLayouts(LayoutMap& map) {
+  map["mainback"] = [](const std::string& name) {
+    const PictureSize& p = *FindPictureSize(name);
+    // the name in the title band, above the gold rule at y 176
+    LayoutBuilder b(p.Width, p.Height, Box{0, 0, double(p.Width), 176});
+    b.Outlined(Face::Brush, b.FitSize(Face::Brush, 112, "QORVANE", 520), "QORVANE", 500, 132,
+               Align::Centre, palette::GoldLight, Hex(0x2a1808), 4);
+    return b.Done();
+  };
+  map["scr_help"] = Help1Layout;
+  map["scr_help2"] = Help2Layout;
+  map["scr_help3"] = Help3Layout;
+  map["scr_help4"] = Help4Layout;
+  map["scr_opt"] = OptionsLayout;
+  map["scr_hiscr"] = HighScoresLayout;
+  // buttons and cursor spots in tile coordinates of each question
+  map["scr_clearhiscr"] = [](const std::string& name) {
+    return QuestionLayout(name, "Keep these high scores?",
+                          "Yes \u2013 keep the table.   No \u2013 wipe it clean.",
+                          {70, 110, 150, 160}, {200, 115, 280, 155}, {155, 116, 181, 156},
+                          {20, 116, 46, 156});
+  };
+  map["scr_ExitTheGame"] = [](const std::string& name) {
+    return QuestionLayout(name, "Leave the game?", "Do you really want to quit Qorvane?",
+                          {230, 115, 310, 165}, {60, 120, 140, 160}, {190, 125, 209, 155},
+                          {10, 125, 29, 155});
   };
 }
 

@@ -5,14 +5,17 @@
 namespace artgen {
 
 void FramedSheet(cairo_t* cr, double x, double y, double w, double h, uint32_t seed,
-                 double border) {
+                 double border, const std::function<void(cairo_t*)>& parchment) {
   const double b = border;
   RoundedRect(cr, x, y, w, h, 12);
   FillLit(cr, x, y, w, h, palette::Wood, 0.3);
   cairo_save(cr);
   RoundedRect(cr, x + b, y + b, w - 2 * b, h - 2 * b, 8);
   cairo_clip(cr);
-  ParchmentArea(cr, x + b, y + b, w - 2 * b, h - 2 * b, seed, false);
+  if (parchment)
+    parchment(cr);
+  else
+    ParchmentArea(cr, x + b, y + b, w - 2 * b, h - 2 * b, seed, false);
   cairo_restore(cr);
   cairo_set_line_width(cr, 1.5);
   RoundedRect(cr, x + b + 0.5, y + b + 0.5, w - 2 * b - 1, h - 2 * b - 1, 8);
@@ -58,11 +61,6 @@ void SignButton(cairo_t* cr, double w, double h, const std::string& label, bool 
   (void)size;
   OutlinedText(cr, label, w / 2.0, baseline, Align::Centre,
                lit ? Hex(0xffe25a) : palette::Parchment, palette::WoodDark, h > 30 ? 2 : 1.4);
-}
-
-void Title(cairo_t* cr, const std::string& text, double cx, double baseline, double size) {
-  SelectFace(cr, Face::Brush, size);
-  Text(cr, text, cx, baseline, Align::Centre, palette::Ink);
 }
 
 }  // namespace artgen

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <vector>
 
 namespace artgen {
@@ -390,29 +389,6 @@ double FitText(cairo_t* cr, Face face, double size, const std::string& text, dou
     SelectFace(cr, face, size);
     if (size <= 6 || TextWidth(cr, text) <= maxWidth) return size;
   }
-}
-
-double Paragraph(cairo_t* cr, const std::string& text, double x, double y, double width,
-                 double lineHeight, Rgb color) {
-  std::istringstream words(text);
-  std::string word, line;
-  auto flush = [&] {
-    if (line.empty()) return;
-    Text(cr, line, x, y, Align::Left, color);
-    y += lineHeight;
-    line.clear();
-  };
-  while (words >> word) {
-    const std::string candidate = line.empty() ? word : line + " " + word;
-    if (!line.empty() && TextWidth(cr, candidate) > width) {
-      flush();
-      line = word;
-    } else {
-      line = candidate;
-    }
-  }
-  flush();
-  return y;
 }
 
 void OutlinedText(cairo_t* cr, const std::string& text, double x, double y, Align align, Rgb fill,

@@ -111,9 +111,6 @@ void Text(cairo_t* cr, const std::string& text, double x, double y, Align align,
           double alpha = 1.0);
 // Text that fits a box: shrinks the size until the line fits maxWidth; returns the size.
 double FitText(cairo_t* cr, Face face, double size, const std::string& text, double maxWidth);
-// Word-wrapped paragraph; returns the baseline of the last line + line height.
-double Paragraph(cairo_t* cr, const std::string& text, double x, double y, double width,
-                 double lineHeight, Rgb color);
 // Lettering with a dark outline, for titles over pictures.
 void OutlinedText(cairo_t* cr, const std::string& text, double x, double y, Align align,
                   Rgb fill, Rgb outline, double outlineWidth);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "tools/artgen/drawers.h"
+#include "tools/artgen/menu_layout.h"
 
 namespace artgen {
 
@@ -114,6 +115,7 @@ Image RenderPicture(const PictureSize& size) {
   if (IsOpaquePicture(name)) {
     for (size_t i = 0; i < img.Rgba.size(); i += 4) img.Rgba[i + 3] = 255;
   }
+  if (name == "scr_hiscr") FadeScoreWindowEdge(img);
   return img;
 }
 
