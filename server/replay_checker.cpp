@@ -17,6 +17,19 @@ namespace {
 
 // What a checker may use beyond its CPU time.
 constexpr rlim_t kCheckerMemoryBytes = rlim_t(2) << 30;
+// A checker built with AddressSanitizer (the test builds) maps terabytes of
+// shadow memory at start: an address-space limit would stop it there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLimitAddressSpace = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLimitAddressSpace = false;
+#else
+constexpr bool kLimitAddressSpace = true;
+#endif
+#else
+constexpr bool kLimitAddressSpace = true;
+#endif
 constexpr size_t kMaxCheckerOutput = 4096;
 
 std::string TempFolder() {
@@ -120,7 +133,7 @@ TCheck TReplayChecker::Check(const TJob& job, std::string* line) {
     }
     for (long f = 3; f < maxFd && f < 65536; ++f) close(int(f));
     setrlimit(RLIMIT_CPU, &cpu);
-    setrlimit(RLIMIT_AS, &memory);
+    if (kLimitAddressSpace) setrlimit(RLIMIT_AS, &memory);
     execv(argv[0], const_cast<char* const*>(argv.data()));
     _exit(127);
   }
