@@ -60,8 +60,8 @@ void LayoutBuilder::Add(LaidText t) {
   layout_.Texts.push_back(std::move(t));
 }
 
-void LayoutBuilder::Line(Face face, double size, const std::string& text, double x,
-                         double baseline, Align align, Rgb color) {
+LaidText LayoutBuilder::Text(Face face, double size, const std::string& text, double x,
+                             double baseline, Align align, Rgb color) {
   LaidText t;
   t.Text = text;
   t.TextFace = face;
@@ -70,20 +70,18 @@ void LayoutBuilder::Line(Face face, double size, const std::string& text, double
   t.Baseline = baseline;
   t.Anchor = align;
   t.Color = color;
-  Add(std::move(t));
+  return t;
+}
+
+void LayoutBuilder::Line(Face face, double size, const std::string& text, double x,
+                         double baseline, Align align, Rgb color) {
+  Add(Text(face, size, text, x, baseline, align, color));
 }
 
 void LayoutBuilder::Outlined(Face face, double size, const std::string& text, double x,
                              double baseline, Align align, Rgb fill, Rgb outline,
                              double outlineWidth) {
-  LaidText t;
-  t.Text = text;
-  t.TextFace = face;
-  t.Size = size;
-  t.X = x;
-  t.Baseline = baseline;
-  t.Anchor = align;
-  t.Color = fill;
+  LaidText t = Text(face, size, text, x, baseline, align, fill);
   t.Outline = outlineWidth;
   t.OutlineColor = outline;
   Add(std::move(t));

@@ -90,6 +90,8 @@ class LayoutBuilder {
   MenuLayout Done() { return std::move(layout_); }
 
  private:
+  static LaidText Text(Face face, double size, const std::string& text, double x, double baseline,
+                       Align align, Rgb color);
   void Add(LaidText t);
   double width_, height_;
   cairo_surface_t* surface_;
