@@ -1,11 +1,16 @@
 // A whole game from the main menu to the high-score table: all twelve
 // levels, the four mega-forts, the game-complete picture and the name entry.
 // An autopilot plays it in this process and writes down its keys as a
-// script; the game itself then replays that script tick for tick.
+// script; the game itself then replays that script tick for tick, and the
+// game's own recording of it plays back to the identical end.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
+#include "app/replay.h"
+#include "app/replay_run.h"
 #include "app/run_harness.h"
 #include "app/run_options.h"
 #include "autopilot.h"
@@ -29,6 +34,7 @@ TEST_F(WholeGame, TheAutopilotWinsAndTheGameReplaysItsScript) {
   int64_t lastTick = 0;
   int32_t levelSeen = 0;
   std::vector<int32_t> megaFortLevels;
+  std::string endDump;  // the state when the game's recording ended
   form->TickWrapper = [&](const std::function<void()>& frame) {
     const int64_t tick = harness.Ticks() + 1;
     std::string lines;
@@ -40,7 +46,9 @@ TEST_F(WholeGame, TheAutopilotWinsAndTheGameReplaysItsScript) {
       options.Script.insert(options.Script.end(), events.begin(), events.end());
       script += lines;
     }
+    const bool recorded = form->LastReplay.has_value();
     harness.Tick(frame);
+    if (!recorded && form->LastReplay) endDump = harness.DumpJson();
     if (form->CurrentScreen == TScreenId::StageComplete && levelSeen != form->Level) megaFortLevels.push_back(form->Level);
     levelSeen = form->CurrentScreen == TScreenId::StageComplete ? form->Level : levelSeen;
     lastTick = harness.Ticks();
@@ -67,6 +75,27 @@ TEST_F(WholeGame, TheAutopilotWinsAndTheGameReplaysItsScript) {
   EXPECT_EQ(end.at("CurrentScreen"), 7);
   EXPECT_EQ(end.at("Score"), score);
   EXPECT_EQ(end.at("Level"), 13);
+
+  // The game recorded itself; through the file, as a player or the server
+  // gets it, the recording plays back to the identical end.
+  ASSERT_TRUE(form->LastReplay.has_value());
+  const TReplay& replay = *form->LastReplay;
+  EXPECT_EQ(replay.End, "over");
+  EXPECT_EQ(replay.Level, 13);
+  EXPECT_EQ(replay.Score, score);
+  TReplay read;
+  std::string why;
+  ASSERT_TRUE(ParseReplay(WriteReplay(replay), &read, &why)) << why;
+  std::ofstream(std::string(QV_BIN_DIR) + "/../tests/whole_game.qvreplay") << WriteReplay(replay);
+  const TReplayOutcome out = RunReplay(read);
+  EXPECT_TRUE(out.RanToEnd);
+  EXPECT_EQ(out.Ticks, replay.Ticks);
+  EXPECT_EQ(out.Score, replay.Score);
+  EXPECT_EQ(out.Level, 13);
+  nlohmann::json a = nlohmann::json::parse(endDump), b = nlohmann::json::parse(out.Dump);
+  a.erase("Tick");  // counted from the start of the run, not of the game
+  b.erase("Tick");
+  EXPECT_EQ(a, b) << nlohmann::json::diff(a, b).dump(1);
 }
 
 }  // namespace
