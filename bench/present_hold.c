@@ -1,7 +1,7 @@
 /* Holds every buffer swap of a program to the next refresh of a display of
  * PRESENT_HZ (default 60), as vsync or a compositor would, so the game's tick
  * rate can be measured against a slow present on a machine without one.
- * Built and preloaded by bench/tick_rate.sh. */
+ * Built and preloaded by bench/tick_rate.py. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdlib.h>
