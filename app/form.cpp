@@ -90,8 +90,10 @@ void TForm1::FormCreate() {
   ExtraInfo.clear();
   ResetHighScores(HighScores);
   ClearLatches();
+  // The menu music plays from FormShow on: its module is made ready meanwhile.
+  if (TModListItem* music = Sound3D.ModList().Find("menumusic")) music->Prefetch();
   // The game cannot run without its pictures: a missing archive ends it here.
-  if (TideImageList1.ImageList().LoadFromFile("Data\\data.oil") ==
+  if (TideImageList1.ImageList().LoadFromFile("Data\\data.oil", options_.ArchivePreload) ==
       TImageListCollection::TLoadResult::FileError)
     std::exit(1);
   TideGUI1.Initialize();
