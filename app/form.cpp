@@ -130,6 +130,10 @@ void TForm1::FormShow() {
   PlayModule("menumusic");
   if (!MusicOn) StopModule("menumusic");
   EnterScreen(TScreenId::Splash);
+  // The other modules are made ready in the background while the menus run:
+  // the game and its end play them, and so does FormDestroy.
+  for (const char* name : {"gamemusic", "losemusic"})
+    if (TModListItem* module = Sound3D.ModList().Find(name)) module->Prefetch();
 }
 
 void TForm1::FormDestroy() {
