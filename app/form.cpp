@@ -90,8 +90,10 @@ void TForm1::FormCreate() {
   ExtraInfo.clear();
   ResetHighScores(HighScores);
   ClearLatches();
+  // The menu music plays from FormShow on: its module is made ready meanwhile.
+  if (TModListItem* music = Sound3D.ModList().Find("menumusic")) music->Prefetch();
   // The game cannot run without its pictures: a missing archive ends it here.
-  if (TideImageList1.ImageList().LoadFromFile("Data\\data.oil") ==
+  if (TideImageList1.ImageList().LoadFromFile("Data\\data.oil", options_.ArchivePreload) ==
       TImageListCollection::TLoadResult::FileError)
     std::exit(1);
   TideGUI1.Initialize();
@@ -128,6 +130,10 @@ void TForm1::FormShow() {
   PlayModule("menumusic");
   if (!MusicOn) StopModule("menumusic");
   EnterScreen(TScreenId::Splash);
+  // The other modules are made ready in the background while the menus run:
+  // the game and its end play them, and so does FormDestroy.
+  for (const char* name : {"gamemusic", "losemusic"})
+    if (TModListItem* module = Sound3D.ModList().Find(name)) module->Prefetch();
 }
 
 void TForm1::FormDestroy() {

@@ -43,6 +43,9 @@ struct TFormOptions {
   std::string SettingsFolder;
   // --windowed / --fullscreen: this run only; the saved option stays as it was.
   std::optional<bool> FullScreenForRun;
+  // The asset archive, already being read on a thread of its own (or null:
+  // FormCreate reads it).
+  TArchivePreload* ArchivePreload = nullptr;
 };
 
 class TForm1 : public TGameVars, public TPlayShell {

@@ -13,9 +13,11 @@
 #include "app/replay.h"
 #include "app/run_harness.h"
 #include "app/run_options.h"
+#include "engine/graphics/archive_preload.h"
 #include "engine/graphics/tide_screen.h"
 #include "engine/platform/dialogs.h"
 #include "engine/platform/files.h"
+#include "engine/platform/font_resolve.h"
 #include "engine/platform/sdl_app_loop.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/platform/sdl_window.h"
@@ -93,6 +95,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // The pictures are read and decoded while the window and its device open:
+  // the form's load takes them from here.
+  TArchivePreload archive("Data\\data.oil");
+  platform::PrepareFontsAhead();
   const std::string settingsFolder = SettingsFolderForWorkingFolder();
   const TDesktopSettings display = LoadDesktopSettings(settingsFolder);
   platform::SetHeadlessDialogs(options.Headless);
@@ -122,6 +128,7 @@ int main(int argc, char** argv) {
     formOptions.ServerUrl = options.ServerUrl;
     formOptions.SettingsFolder = settingsFolder;
     formOptions.FullScreenForRun = options.FullScreen;
+    formOptions.ArchivePreload = &archive;
     auto form = std::make_unique<TForm1>(loop, *clock, &window, formOptions);
     bool fromHarness = false;
     RunHarness harness(

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <system_error>
 
 #include "engine/audio/audio_error.h"
 #include "engine/audio/tide_sound3d.h"
@@ -9,10 +11,37 @@
 
 TModListItem::~TModListItem() { Unload(); }
 
+TModListItem::TPrepared TModListItem::Prepare(const std::string& fileName) {
+  TPrepared prepared;
+  const auto bytes = platform::ReadWholeFile(fileName);
+  if (!bytes) return prepared;
+  prepared.Opened = true;
+  prepared.Player = TModulePlayer::FromMemory(*bytes);
+  return prepared;
+}
+
+void TModListItem::Prefetch() {
+  if (loaded_ || prefetch_.valid()) return;
+  prefetchedFile_ = FileName;
+  try {
+    prefetch_ = std::async(std::launch::async, &TModListItem::Prepare, prefetchedFile_);
+  } catch (const std::system_error&) {
+    // No thread to be had: Load reads the file itself.
+  }
+}
+
 void TModListItem::Load() {
-  const auto bytes = platform::ReadWholeFile(FileName);
-  if (!bytes) throw EAudioError("Cannot open file \"" + FileName + "\"");
-  auto player = TModulePlayer::FromMemory(*bytes);
+  std::optional<TPrepared> prepared;
+  if (prefetch_.valid()) {
+    // What the file held when it was fetched; a file name changed since
+    // then is read anew.
+    std::future<TPrepared> fetched = std::move(prefetch_);
+    if (prefetchedFile_ == FileName) prepared = fetched.get();
+    else fetched.wait();
+  }
+  if (!prepared) prepared = Prepare(FileName);
+  if (!prepared->Opened) throw EAudioError("Cannot open file \"" + FileName + "\"");
+  std::unique_ptr<TModulePlayer> player = std::move(prepared->Player);
   if (!player) throw EAudioError("Error loading module: " + FileName);
   {
     std::lock_guard lock(playerLock_);

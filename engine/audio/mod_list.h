@@ -6,6 +6,7 @@
 // it stopped.
 #include <condition_variable>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,6 +40,10 @@ class TModListItem : public TMixerStream {
   // Reads the whole file. Raises "Cannot open file ..." when it cannot be read
   // and "Error loading module: ..." when it is no module; Loaded stays false.
   void Load();
+  // Starts reading and preparing the module's file on a thread of its own, so
+  // that the next Load finds it ready. Load then raises what it would have
+  // raised reading the file itself; nothing is heard before Play.
+  void Prefetch();
   // Clears the stream and plays on from where the module stopped.
   void Play();
   void Stop();
@@ -56,8 +61,17 @@ class TModListItem : public TMixerStream {
   void FillHalf(int half);
   void RequestFill(int half) { pendingHalves_ |= 1 << half; }
 
+  // A module file read and made ready to play, away from the item.
+  struct TPrepared {
+    bool Opened = false;  // false: the file could not be read
+    std::unique_ptr<TModulePlayer> Player;  // null: the file is no module
+  };
+  static TPrepared Prepare(const std::string& fileName);
+
   TTideSound3D& owner_;
   bool loaded_ = false;
+  std::future<TPrepared> prefetch_;  // valid from Prefetch to the next Load
+  std::string prefetchedFile_;
 
   // The item's lock: the player renders and changes its options only under it.
   std::mutex playerLock_;

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/graphics/archive_preload.h"
 #include "engine/platform/dialogs.h"
 #include "engine/platform/files.h"
 
@@ -34,13 +35,11 @@ void TImageListCollection::Fatal(const std::string& caption, const std::string& 
   std::exit(1);
 }
 
-TImageListCollection::TLoadResult TImageListCollection::LoadFromFile(const std::string& fileName) {
-  std::optional<std::vector<uint8_t>> bytes = platform::ReadWholeFile(fileName);
-  if (!bytes) {
-    platform::ShowMessageBox("Qorvane", oil::kFileErrorText);
-    return TLoadResult::FileError;
-  }
-  return LoadFromStream(std::move(*bytes));
+TImageListCollection::TLoadResult TImageListCollection::LoadFromFile(const std::string& fileName,
+                                                                     TArchivePreload* preload) {
+  if (preload && preload->FileName() == fileName)
+    if (std::optional<TPreparedArchive> prepared = preload->Take()) return Adopt(std::move(*prepared));
+  return Adopt(PrepareFile(fileName));
 }
 
 TImageListCollection::TLoadResult TImageListCollection::LoadFromStream(
@@ -49,29 +48,51 @@ TImageListCollection::TLoadResult TImageListCollection::LoadFromStream(
 }
 
 TImageListCollection::TLoadResult TImageListCollection::LoadFromStream(std::vector<uint8_t>&& bytes) {
-  Clear();
+  return Adopt(PrepareStream(std::move(bytes)));
+}
+
+TPreparedArchive TImageListCollection::PrepareFile(const std::string& fileName) {
+  std::optional<std::vector<uint8_t>> bytes = platform::ReadWholeFile(fileName);
+  if (!bytes) return {};
+  return PrepareStream(std::move(*bytes));
+}
+
+TPreparedArchive TImageListCollection::PrepareStream(std::vector<uint8_t>&& bytes) {
+  TPreparedArchive prepared;
+  prepared.FileRead = true;
   const auto archive = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
   // Every picture is decoded once here, which also checks it; of its pixels
   // only the solid texels stay. The file itself is kept: it is decoded again
   // when its texture is first drawn.
   std::mutex masksLock;
-  std::map<int64_t, TSolidMask> masks;
   oil::ArchiveReadOptions options;
   options.Archive = archive;
   options.OnPicture = [&](int64_t number, const oil::ArchiveItem& item, oil::DecodedPicture& pixels) {
     TSolidMask mask = TSolidMask::Of(pixels, TColorKey::Of(item.Transparent, item.TransparentColor));
     const std::lock_guard<std::mutex> hold(masksLock);
-    masks[number] = std::move(mask);
+    prepared.Masks[number] = std::move(mask);
   };
-  oil::ArchiveReadResult read = oil::ReadArchive(archive->data(), archive->size(), options);
+  prepared.Read = oil::ReadArchive(archive->data(), archive->size(), options);
+  return prepared;
+}
+
+TImageListCollection::TLoadResult TImageListCollection::Adopt(TPreparedArchive&& prepared) {
+  if (!prepared.FileRead) {
+    platform::ShowMessageBox("Qorvane", oil::kFileErrorText);
+    return TLoadResult::FileError;
+  }
+  Clear();
+  oil::ArchiveReadResult& read = prepared.Read;
   // The read items are moved over, not copied: one picture in memory each.
   items_.reserve(read.Items.size());
   for (oil::ArchiveItem& item : read.Items) {
     TSolidMask mask;
-    if (auto it = masks.find(item.Picture.Number); it != masks.end()) mask = std::move(it->second);
+    if (auto it = prepared.Masks.find(item.Picture.Number); it != prepared.Masks.end())
+      mask = std::move(it->second);
     Add()->AssignFromArchive(std::move(item), std::move(mask));
   }
   read.Items = {};
+  prepared.Masks.clear();
   if (!read.Ok) {
     platform::ShowMessageBox(oil::kStreamErrorCaption, oil::kStreamErrorText);
     return TLoadResult::StreamError;

@@ -3,13 +3,26 @@
 // asset archive. Owns its items; their addresses stay put while they live.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/graphics/archive_reader.h"
 #include "engine/graphics/image_list_item.h"
+#include "engine/graphics/solid_mask.h"
 
 class TTideImageList;
+class TArchivePreload;
+
+// The archive read and its pictures checked, not yet made into items: the
+// part of a load that touches no image list, so that it can be done ahead of
+// time on a thread of its own.
+struct TPreparedArchive {
+  bool FileRead = false;  // false: the file could not be read (nothing else is set)
+  oil::ArchiveReadResult Read;
+  std::map<int64_t, TSolidMask> Masks;  // by picture number
+};
 
 class TImageListCollection {
  public:
@@ -33,13 +46,21 @@ class TImageListCollection {
   // program stops (through OnFatal).
   TImageListItem* FindRequired(const std::string& name) const;
 
-  // Reads the archive file; an unreadable file shows the file message.
-  TLoadResult LoadFromFile(const std::string& fileName);
+  // Reads the archive file; an unreadable file shows the file message. With
+  // a preload of that file, its work is taken instead of being done again;
+  // the result and the messages are those of a load done here.
+  TLoadResult LoadFromFile(const std::string& fileName, TArchivePreload* preload = nullptr);
   // Replaces the items with the archive's; damage shows the stream message and
   // keeps the items read before it.
   TLoadResult LoadFromStream(const std::vector<uint8_t>& bytes);
   // The same, keeping the bytes themselves: the pictures' files stay in them.
   TLoadResult LoadFromStream(std::vector<uint8_t>&& bytes);
+
+  // The work of a load without the items and messages, which Adopt then
+  // makes of it. Safe on any thread: it touches no collection.
+  static TPreparedArchive PrepareFile(const std::string& fileName);
+  static TPreparedArchive PrepareStream(std::vector<uint8_t>&& bytes);
+  TLoadResult Adopt(TPreparedArchive&& prepared);
 
   // Copies every item's data (no textures) from another collection.
   void Assign(const TImageListCollection& other);

@@ -48,10 +48,11 @@ void OnPngWarning(png_structp, png_const_charp) {}
 }  // namespace
 
 bool DecodePng(const uint8_t* data, size_t size, DecodedPicture* out, std::string* error) {
-  // The picture's memory is kept for reuse (its contents are not).
+  // The picture's memory is kept for reuse, its old pixels too until they are
+  // overwritten: a picture no larger than the last costs no clearing.
   out->Width = out->Height = 0;
-  out->Pixels.clear();
   if (size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0) {
+    out->Pixels.clear();
     if (error) *error = "not a PNG file (bad signature)";
     return false;
   }

@@ -21,4 +21,8 @@ class AudioDevice {
   virtual int Rate() const = 0;
 };
 
+// Waits for the devices still being closed (their owners have gone) and ends
+// SDL's audio for them. SDL itself must not end before this.
+void FinishClosingAudio();
+
 }  // namespace platform

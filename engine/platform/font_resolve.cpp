@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <future>
 #include <mutex>
+#include <system_error>
 
 namespace platform {
 
@@ -37,21 +39,27 @@ constexpr const char* kAliasRules = R"(<?xml version="1.0"?>
 )";
 
 std::mutex configMutex;
-FcConfig* config = nullptr;
+FcConfig* config = nullptr;  // under configMutex
+std::once_flag releaseAtExit;
+std::future<void> configAhead;  // the configuration being built ahead, on the main thread's behalf
 
 void ReleaseGameFontConfig() {
+  if (configAhead.valid()) configAhead.wait();
+  std::lock_guard<std::mutex> lock(configMutex);
   if (config) FcConfigDestroy(config);
   config = nullptr;
 }
 
 // The system's configuration with our rules added last, built once and given
-// back at exit (the library keeps memory of its own until then).
+// back at exit (the library keeps memory of its own until then). Called
+// under configMutex.
 FcConfig* GameFontConfig() {
   if (config) return config;
-  config = FcInitLoadConfigAndFonts();
-  if (!config) return nullptr;
-  std::atexit(ReleaseGameFontConfig);
-  FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kAliasRules), FcTrue);
+  FcConfig* built = FcInitLoadConfigAndFonts();
+  if (!built) return nullptr;
+  FcConfigParseAndLoadFromMemory(built, reinterpret_cast<const FcChar8*>(kAliasRules), FcTrue);
+  std::call_once(releaseAtExit, [] { std::atexit(ReleaseGameFontConfig); });
+  config = built;
   return config;
 }
 
@@ -64,6 +72,21 @@ int MulDiv(int number, int numerator, int denominator) {
   const bool negative = (product < 0) != (denominator < 0);
   const int64_t magnitude = (std::llabs(product) + half) / std::llabs(denominator);
   return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+void PrepareFontsAhead() {
+  // The exit handler is registered here, on the calling thread, and waits
+  // for the work: a program that ends early does not end under its feet.
+  std::call_once(releaseAtExit, [] { std::atexit(ReleaseGameFontConfig); });
+  if (configAhead.valid()) return;
+  try {
+    configAhead = std::async(std::launch::async, [] {
+      std::lock_guard<std::mutex> lock(configMutex);
+      GameFontConfig();
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: the first font asked for builds it.
+  }
 }
 
 ResolvedFont ResolveFont(const std::string& name, bool bold, bool italic) {

@@ -18,6 +18,11 @@ struct ResolvedFont {
 // one is for the rasteriser to read from the face itself.
 ResolvedFont ResolveFont(const std::string& name, bool bold, bool italic);
 
+// Starts reading the system's font configuration on a thread of its own (at
+// start-up, while other things are done): the first ResolveFont then finds it
+// ready, or waits for it. Call it from the main thread.
+void PrepareFontsAhead();
+
 // Point sizes become pixels as on a 96 dots-per-inch display, rounded as the
 // system's MulDiv does (halves away from zero).
 int MulDiv(int number, int numerator, int denominator);

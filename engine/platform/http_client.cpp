@@ -1,8 +1,10 @@
 #include "engine/platform/http_client.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace platform {
 namespace {
@@ -23,30 +25,63 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-bool CurlReady() {
-  static const bool initialized = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  return initialized;
+// The transfer library is opened at the first request, not with the program:
+// it brings a few dozen libraries of its own, which every start would
+// otherwise pay for in a game that mostly never goes online.
+struct CurlLibrary {
+  decltype(&curl_global_init) GlobalInit = nullptr;
+  decltype(&curl_easy_init) EasyInit = nullptr;
+  decltype(&curl_easy_setopt) EasySetopt = nullptr;
+  decltype(&curl_easy_perform) EasyPerform = nullptr;
+  decltype(&curl_easy_getinfo) EasyGetinfo = nullptr;
+  decltype(&curl_easy_cleanup) EasyCleanup = nullptr;
+  decltype(&curl_slist_append) SlistAppend = nullptr;
+  decltype(&curl_slist_free_all) SlistFreeAll = nullptr;
+};
+
+// The library with every function found and initialised, or null.
+const CurlLibrary* Curl() {
+  static const CurlLibrary* const library = []() -> const CurlLibrary* {
+    void* handle = nullptr;
+    for (const char* name : {"libcurl.so.4", "libcurl.so"})
+      if ((handle = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
+    if (!handle) return nullptr;
+    static CurlLibrary found;
+    const auto get = [handle](auto& function, const char* symbol) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, symbol));
+      return function != nullptr;
+    };
+    if (!get(found.GlobalInit, "curl_global_init") || !get(found.EasyInit, "curl_easy_init") ||
+        !get(found.EasySetopt, "curl_easy_setopt") || !get(found.EasyPerform, "curl_easy_perform") ||
+        !get(found.EasyGetinfo, "curl_easy_getinfo") || !get(found.EasyCleanup, "curl_easy_cleanup") ||
+        !get(found.SlistAppend, "curl_slist_append") || !get(found.SlistFreeAll, "curl_slist_free_all"))
+      return nullptr;
+    if (found.GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+    return &found;
+  }();
+  return library;
 }
 
 }  // namespace
 
 HttpSession::HttpSession(const std::string& userAgent, std::chrono::milliseconds budget)
     : userAgent_(userAgent), deadline_(std::chrono::steady_clock::now() + budget) {
-  if (!CurlReady()) return;
-  CURL* curl = curl_easy_init();
+  const CurlLibrary* lib = Curl();
+  if (!lib) return;
+  CURL* curl = lib->EasyInit();
   if (!curl) return;
   curl_ = curl;
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROXY, "");  // straight to the server, whatever the environment says
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent_.c_str());
-  curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");  // cookies on, kept for this session only
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  lib->EasySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib->EasySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  lib->EasySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib->EasySetopt(curl, CURLOPT_PROXY, "");  // straight to the server, whatever the environment says
+  lib->EasySetopt(curl, CURLOPT_USERAGENT, userAgent_.c_str());
+  lib->EasySetopt(curl, CURLOPT_COOKIEFILE, "");  // cookies on, kept for this session only
+  lib->EasySetopt(curl, CURLOPT_WRITEFUNCTION, Collect);
 }
 
 HttpSession::~HttpSession() {
-  if (curl_) curl_easy_cleanup(static_cast<CURL*>(curl_));
+  if (curl_) Curl()->EasyCleanup(static_cast<CURL*>(curl_));
 }
 
 bool HttpSession::Get(const std::string& url, std::string* body) { return Perform(url, nullptr, body); }
@@ -60,27 +95,28 @@ bool HttpSession::Perform(const std::string& url, const std::string* postContent
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
   if (left.count() <= 0) return false;
   CURL* curl = static_cast<CURL*>(curl_);
+  const CurlLibrary* lib = Curl();  // there, since the session has a handle
   Answer answer;
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min<long>(kConnectTimeoutMs, long(left.count())));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(left.count()));
-  struct curl_slist* headers = curl_slist_append(nullptr, "Accept: text/html, */*");
+  lib->EasySetopt(curl, CURLOPT_URL, url.c_str());
+  lib->EasySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min<long>(kConnectTimeoutMs, long(left.count())));
+  lib->EasySetopt(curl, CURLOPT_TIMEOUT_MS, long(left.count()));
+  struct curl_slist* headers = lib->SlistAppend(nullptr, "Accept: text/html, */*");
   if (postContent) {
-    headers = curl_slist_append(headers, "Content-Type: text/plain; charset=us-ascii");
-    headers = curl_slist_append(headers, "Expect:");  // the body goes at once
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postContent->data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postContent->size()));
+    headers = lib->SlistAppend(headers, "Content-Type: text/plain; charset=us-ascii");
+    headers = lib->SlistAppend(headers, "Expect:");  // the body goes at once
+    lib->EasySetopt(curl, CURLOPT_POSTFIELDS, postContent->data());
+    lib->EasySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postContent->size()));
   } else {
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    lib->EasySetopt(curl, CURLOPT_HTTPGET, 1L);
   }
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-  const CURLcode result = curl_easy_perform(curl);
+  lib->EasySetopt(curl, CURLOPT_HTTPHEADER, headers);
+  lib->EasySetopt(curl, CURLOPT_WRITEDATA, &answer);
+  const CURLcode result = lib->EasyPerform(curl);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
-  curl_slist_free_all(headers);
+  lib->EasyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  lib->EasySetopt(curl, CURLOPT_HTTPHEADER, nullptr);
+  lib->EasySetopt(curl, CURLOPT_WRITEDATA, nullptr);
+  lib->SlistFreeAll(headers);
   if (result != CURLE_OK || status < 200 || status >= 300) return false;
   if (body) *body = std::move(answer.text);
   return true;

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "engine/platform/audio_device.h"
+
 namespace platform {
 
 SdlPlatform::SdlPlatform(bool headless) {
@@ -20,6 +22,9 @@ SdlPlatform::SdlPlatform(bool headless) {
   if (!headless) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-SdlPlatform::~SdlPlatform() { SDL_Quit(); }
+SdlPlatform::~SdlPlatform() {
+  FinishClosingAudio();
+  SDL_Quit();
+}
 
 }  // namespace platform

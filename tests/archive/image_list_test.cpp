@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/graphics/archive_preload.h"
 #include "engine/graphics/archive_writer.h"
 #include "engine/graphics/image_list.h"
 #include "engine/graphics/recording_device.h"
@@ -395,6 +396,75 @@ TEST(ImageListLoading, MissingFileAndDamagedStreamKeepWhatWasRead) {
   ASSERT_EQ(list.Count(), 2);
   EXPECT_EQ(list.Items(0)->Name, "a");
   EXPECT_EQ(list.Items(1)->Name, "b");
+}
+
+// A load that takes a preload of its file ends exactly as a load reading the
+// file itself: the same items and masks, the same result, the same message
+// boxes in the same order; a preload of another file is left alone.
+TEST(ImageListLoading, APreloadGivesWhatTheLoadItselfWouldGive) {
+  platform::SetHeadlessDialogs(true);
+  std::vector<std::string> shown;
+  platform::SetMessageBoxObserver([&](platform::MessageBoxKind, const std::string& caption, const std::string& text) {
+    shown.push_back(caption + ": " + text);
+  });
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("qv_preload_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::vector<oil::ArchiveItemData> items;
+  for (int i = 0; i < 4; ++i) items.push_back(PngItem("p" + std::to_string(i), MakePicture(200, 150, true, i + 7), 20, 15));
+  items[1].Transparent = true;
+  items[1].TransparentColor = 0x00FF00;
+  const std::vector<uint8_t> whole = oil::EncodeArchive(items);
+  std::vector<uint8_t> cut = whole;
+  cut.resize(cut.size() - 40);
+  const auto write = [&](const char* name, const std::vector<uint8_t>& bytes) {
+    ASSERT_TRUE(platform::WriteFileAtomically((folder / name).string(), std::string(bytes.begin(), bytes.end())));
+  };
+  write("whole.oil", whole);
+  write("cut.oil", cut);
+
+  struct Case {
+    const char* file;
+    TImageListCollection::TLoadResult result;
+  };
+  for (const Case& c : {Case{"whole.oil", TImageListCollection::TLoadResult::Loaded},
+                        Case{"cut.oil", TImageListCollection::TLoadResult::StreamError},
+                        Case{"missing.oil", TImageListCollection::TLoadResult::FileError}}) {
+    SCOPED_TRACE(c.file);
+    const std::string path = (folder / c.file).string();
+    shown.clear();
+    TImageListCollection direct;
+    EXPECT_EQ(direct.LoadFromFile(path), c.result);
+    const std::vector<std::string> directShown = shown;
+    shown.clear();
+    TArchivePreload preload(path);
+    TImageListCollection taken;
+    EXPECT_EQ(taken.LoadFromFile(path, &preload), c.result);
+    EXPECT_EQ(shown, directShown);
+    ASSERT_EQ(taken.Count(), direct.Count());
+    for (int i = 0; i < direct.Count(); ++i) {
+      EXPECT_EQ(taken.Items(i)->Name, direct.Items(i)->Name);
+      EXPECT_EQ(taken.Items(i)->PictureWidth(), direct.Items(i)->PictureWidth());
+      EXPECT_EQ(taken.Items(i)->TileWidth, direct.Items(i)->TileWidth);
+      EXPECT_EQ(taken.Items(i)->CollisionMask().Bits, direct.Items(i)->CollisionMask().Bits);
+    }
+    // Taken once: a second load reads the file again, as without a preload.
+    shown.clear();
+    TImageListCollection again;
+    EXPECT_EQ(again.LoadFromFile(path, &preload), c.result);
+    EXPECT_EQ(shown, directShown);
+    EXPECT_EQ(again.Count(), direct.Count());
+  }
+
+  // A preload of another file is not taken, and is waited for when it goes.
+  {
+    TArchivePreload other((folder / "cut.oil").string());
+    TImageListCollection list;
+    EXPECT_EQ(list.LoadFromFile((folder / "whole.oil").string(), &other), TImageListCollection::TLoadResult::Loaded);
+    EXPECT_EQ(list.Count(), 4);
+  }
+  platform::SetMessageBoxObserver(nullptr);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

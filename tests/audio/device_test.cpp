@@ -7,6 +7,7 @@
 
 #include "audio_fixtures.h"
 #include "engine/audio/tide_sound3d.h"
+#include "engine/platform/audio_device.h"
 
 namespace {
 
@@ -27,7 +28,15 @@ TEST(SoundDevice, WhatIsPlayedReachesTheCard) {
     shot.Play();
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
   }
+  // The card may still be closing after its owner has gone; a new one opens
+  // meanwhile, and the file is whole once the closing is over.
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    platform::ManualClock clock;
+    TTideSound3D again(clock);
+    EXPECT_TRUE(again.HasDevice());
+  }
+  platform::FinishClosingAudio();
   const auto bytes = platform::ReadWholeFile(output);
   ASSERT_TRUE(bytes);
   ASSERT_GT(bytes->size(), 4000u);

@@ -154,6 +154,44 @@ TEST_F(ModuleTest, MissingGarbageAndTruncatedFilesRaiseErrorsAndStayUnloaded) {
   }
 }
 
+// A module fetched ahead loads as one read at Load: the same errors, the same
+// music from its start; a file name changed after the fetch is read anew.
+TEST_F(ModuleTest, APrefetchedModuleLoadsAsItsFileWouldLoadThen) {
+  struct Case {
+    const char* name;
+    std::string bytes;  // empty name: no file at all
+    const char* error;
+  };
+  const std::string good = audiotest::TestModule(2);
+  for (const Case& c : {Case{"missing", "", "Cannot open file"}, Case{"garbage", std::string(4000, 'x'), "Error loading module"}}) {
+    SCOPED_TRACE(c.name);
+    TModListItem& item = c.bytes.empty() ? sound_.ModList().Add() : AddModule(c.name, c.bytes, true);
+    if (c.bytes.empty()) item.FileName = "Sounds\\no_such_module.xm";
+    item.Prefetch();
+    try {
+      item.Play();
+      ADD_FAILURE() << "no error";
+    } catch (const EAudioError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << e.what();
+    }
+    EXPECT_FALSE(item.Loaded());
+    // Nothing is kept from the failed fetch: the file, now a module, loads.
+    item.FileName = audiotest::WriteFile(folder_, std::string(c.name) + "_fixed.xm", good);
+    EXPECT_NO_THROW(item.Load());
+    EXPECT_TRUE(item.Loaded());
+  }
+
+  TModListItem& music = AddModule("menumusic", std::string(4000, 'x'), true);
+  music.Prefetch();
+  music.FileName = audiotest::WriteFile(folder_, "renamed.xm", good);  // named anew before Play
+  music.Play();
+  const std::vector<float> heard = Listen(music, 3.0);
+  const std::vector<float> reference = Reference(good, 2.0);
+  for (size_t i = 0; i < 2000; ++i) ASSERT_FLOAT_EQ(heard[kStreamRate + i], reference[i]) << i;
+  music.Prefetch();  // loaded already: nothing to fetch
+  music.Unload();
+}
+
 TEST(XmLayout, AcceptsWholeModulesAndFindsEveryCut) {
   const std::string good = audiotest::TestModule(2);
   const auto* bytes = reinterpret_cast<const uint8_t*>(good.data());
