@@ -28,8 +28,16 @@ class FailureMessages : public FormFixture {
 
 }  // namespace
 
-TEST_F(FailureMessages, AMissingSoundFileIsReportedOnceThenStaysQuiet) {
-  std::filesystem::remove("Sounds");
+class MissingSounds : public FailureMessages {
+ protected:
+  void SetUp() override {
+    withSounds = false;
+    FailureMessages::SetUp();
+    shown.clear();  // the menu music's own message at FormShow
+  }
+};
+
+TEST_F(MissingSounds, EachMissingFileIsReportedOnceThenStaysQuiet) {
   testing::internal::CaptureStderr();
   for (int i = 0; i < 5; ++i) {
     form->PlaySound("check1");
@@ -37,7 +45,7 @@ TEST_F(FailureMessages, AMissingSoundFileIsReportedOnceThenStaysQuiet) {
   }
   form->FormDestroy();
   testing::internal::GetCapturedStderr();
-  // Two sounds and the two modules not yet loaded: each named once.
+  // Two sounds and the two modules the game and its end play: each named once.
   ASSERT_EQ(shown.size(), 4u);
   for (const auto& text : shown) EXPECT_EQ(Count(text), 1u) << text;
   EXPECT_EQ(Count("Error loading sound"), 2u);

@@ -16,7 +16,8 @@ void FormFixture::SetUp() {
   fs::remove_all(dir_);
   fs::create_directories(dir_);
   fs::create_directory_symlink(fs::path(QV_BIN_DIR) / "Data", fs::path(dir_) / "Data");
-  fs::create_directory_symlink(fs::path(QV_BIN_DIR) / "Sounds", fs::path(dir_) / "Sounds");
+  if (withSounds)
+    fs::create_directory_symlink(fs::path(QV_BIN_DIR) / "Sounds", fs::path(dir_) / "Sounds");
   fs::current_path(dir_);
   TFormOptions options;
   options.AudioOutput = TAudioOutput::None;

@@ -33,6 +33,9 @@ class FormFixture : public ::testing::Test {
   platform::ManualClock clock;
   RecordingWindow window;
   std::unique_ptr<TForm1> form;
+  // Cleared before SetUp: the folder has no Sounds from the start, so that no
+  // module read in the background can have found it.
+  bool withSounds = true;
 
  private:
   std::string oldDir_, dir_;
