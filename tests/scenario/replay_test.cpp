@@ -12,10 +12,10 @@
 #include "app/replay_run.h"
 #include "engine/platform/dialogs.h"
 #include "game/rules_version.h"
-#include "app/run_harness.h"
 #include "autopilot.h"
 #include "form_fixture.h"
 #include "game_run.h"
+#include "piloted_game.h"
 
 namespace fs = std::filesystem;
 
@@ -163,19 +163,10 @@ class WholeGameReplay : public FormFixture {};
 // The autopilot sails the first stage, mega-fort and all, then its captain
 // leaves by the exit question: the recording plays back to the identical end.
 TEST_F(WholeGameReplay, ALongGameLeftByTheExitQuestionPlaysBackToTheIdenticalEnd) {
-  RunOptions options;
-  RunHarness harness(options, *form,
-                     [this](const platform::Message& m) {
-                       if (!loop.GetMessageHook() || !loop.GetMessageHook()(m)) form->HandleMessage(m);
-                       form->RunDeferredClicks();
-                     },
-                     [] {});
   Autopilot pilot(*form);
   constexpr int64_t kLeaveAfter = 30000;
-  std::string endDump;
   int64_t leaveAt = 0;
-  form->TickWrapper = [&](const std::function<void()>& frame) {
-    const int64_t tick = harness.Ticks() + 1;
+  PilotedGame game(*form, loop, [&](int64_t tick) {
     std::string lines;
     if (tick < kLeaveAfter) {
       for (const std::string& line : pilot.Decide(tick)) lines += line + "\n";
@@ -185,34 +176,14 @@ TEST_F(WholeGameReplay, ALongGameLeftByTheExitQuestionPlaysBackToTheIdenticalEnd
       lines += At(tick + 1, "down Escape") + At(tick + 2, "up Escape") + At(tick + 30, "down Return") +
                At(tick + 31, "up Return");
     }
-    std::vector<ScriptEvent> events;
-    std::string error;
-    ASSERT_TRUE(ParseScript(lines, &events, &error)) << error;
-    options.Script.insert(options.Script.end(), events.begin(), events.end());
-    std::stable_sort(options.Script.begin(), options.Script.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.Tick < b.Tick; });
-    const bool recorded = form->LastReplay.has_value();
-    harness.Tick(frame);
-    if (!recorded && form->LastReplay) endDump = harness.DumpJson();
-  };
-  while (!form->LastReplay && harness.Ticks() < kLeaveAfter + 5000 && !HasFailure()) Frame();
+    return lines;
+  });
+  while (!form->LastReplay && game.Ticks() < kLeaveAfter + 5000 && !HasFailure()) Frame();
   ASSERT_TRUE(form->LastReplay.has_value()) << "the game did not end";
   const TReplay& replay = *form->LastReplay;
   EXPECT_EQ(replay.End, "quit");
   EXPECT_GE(replay.Level, 3) << "the autopilot reached the mega-fort";
-  TReplay read;
-  std::string why;
-  ASSERT_TRUE(ParseReplay(WriteReplay(replay), &read, &why)) << why;
-  std::ofstream(std::string(QV_BIN_DIR) + "/../tests/long_game.qvreplay") << WriteReplay(replay);
-
-  const TReplayOutcome out = RunReplay(read);
-  EXPECT_TRUE(out.RanToEnd);
-  EXPECT_EQ(out.Ticks, replay.Ticks);
-  EXPECT_EQ(out.Score, replay.Score);
-  EXPECT_EQ(out.Level, replay.Level);
-  const nlohmann::json a = PlayState(nlohmann::json::parse(endDump));
-  const nlohmann::json b = PlayState(nlohmann::json::parse(out.Dump));
-  EXPECT_EQ(a, b) << nlohmann::json::diff(a, b).dump(1);
+  ExpectPlaysBackToTheSameEnd(replay, game.EndDump(), "long_game.qvreplay");
 }
 
 }  // namespace

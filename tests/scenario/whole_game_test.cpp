@@ -7,56 +7,33 @@
 
 #include <fstream>
 
-#include <nlohmann/json.hpp>
-
-#include "app/replay.h"
-#include "app/replay_run.h"
-#include "app/run_harness.h"
-#include "app/run_options.h"
 #include "autopilot.h"
 #include "form_fixture.h"
 #include "game_run.h"
+#include "piloted_game.h"
 
 namespace {
 
 class WholeGame : public FormFixture {};
 
 TEST_F(WholeGame, TheAutopilotWinsAndTheGameReplaysItsScript) {
-  RunOptions options;
-  RunHarness harness(options, *form,
-                     [this](const platform::Message& m) {
-                       if (!loop.GetMessageHook() || !loop.GetMessageHook()(m)) form->HandleMessage(m);
-                       form->RunDeferredClicks();
-                     },
-                     [] {});
   Autopilot pilot(*form);
-  std::string script;
-  int64_t lastTick = 0;
-  int32_t levelSeen = 0;
-  std::vector<int32_t> megaFortLevels;
-  std::string endDump;  // the state when the game's recording ended
-  form->TickWrapper = [&](const std::function<void()>& frame) {
-    const int64_t tick = harness.Ticks() + 1;
+  PilotedGame game(*form, loop, [&pilot](int64_t tick) {
     std::string lines;
     for (const std::string& line : pilot.Decide(tick)) lines += line + "\n";
-    if (!lines.empty()) {
-      std::vector<ScriptEvent> events;
-      std::string error;
-      ASSERT_TRUE(ParseScript(lines, &events, &error)) << error;
-      options.Script.insert(options.Script.end(), events.begin(), events.end());
-      script += lines;
-    }
-    const bool recorded = form->LastReplay.has_value();
-    harness.Tick(frame);
-    if (!recorded && form->LastReplay) endDump = harness.DumpJson();
+    return lines;
+  });
+  int32_t levelSeen = 0;
+  std::vector<int32_t> megaFortLevels;
+  game.AfterTick = [&] {
     if (form->CurrentScreen == TScreenId::StageComplete && levelSeen != form->Level) megaFortLevels.push_back(form->Level);
     levelSeen = form->CurrentScreen == TScreenId::StageComplete ? form->Level : levelSeen;
-    lastTick = harness.Ticks();
   };
   constexpr int64_t kTickLimit = 400000;
-  while (!pilot.Done() && lastTick < kTickLimit && !HasFailure()) Frame();
+  while (!pilot.Done() && game.Ticks() < kTickLimit && !HasFailure()) Frame();
+  const int64_t lastTick = game.Ticks();
   // The keys so far, for whoever looks into a failure.
-  std::ofstream(std::string(QV_BIN_DIR) + "/../tests/whole_game.script") << script;
+  std::ofstream(std::string(QV_BIN_DIR) + "/../tests/whole_game.script") << game.Script();
   ASSERT_TRUE(pilot.Done()) << "stuck on screen " << int(form->CurrentScreen) << " of level " << form->Level
                             << " after " << lastTick << " ticks";
   EXPECT_EQ(megaFortLevels, (std::vector<int32_t>{3, 6, 9, 12}));
@@ -70,32 +47,19 @@ TEST_F(WholeGame, TheAutopilotWinsAndTheGameReplaysItsScript) {
   // The game replays the script to the same end.
   GameRun run;
   run.ExtraFlags = "--no-draw";  // a whole game drawn in software takes many minutes
-  ASSERT_EQ(run.Run(script, int(lastTick), {int(lastTick)}), 0);
+  ASSERT_EQ(run.Run(game.Script(), int(lastTick), {int(lastTick)}), 0);
   const auto& end = run.Dump(int(lastTick));
   EXPECT_EQ(end.at("CurrentScreen"), 7);
   EXPECT_EQ(end.at("Score"), score);
   EXPECT_EQ(end.at("Level"), 13);
 
-  // The game recorded itself; through the file, as a player or the server
-  // gets it, the recording plays back to the identical end.
+  // The game recorded itself, and its recording plays back to the identical end.
   ASSERT_TRUE(form->LastReplay.has_value());
   const TReplay& replay = *form->LastReplay;
   EXPECT_EQ(replay.End, "over");
   EXPECT_EQ(replay.Level, 13);
   EXPECT_EQ(replay.Score, score);
-  TReplay read;
-  std::string why;
-  ASSERT_TRUE(ParseReplay(WriteReplay(replay), &read, &why)) << why;
-  std::ofstream(std::string(QV_BIN_DIR) + "/../tests/whole_game.qvreplay") << WriteReplay(replay);
-  const TReplayOutcome out = RunReplay(read);
-  EXPECT_TRUE(out.RanToEnd);
-  EXPECT_EQ(out.Ticks, replay.Ticks);
-  EXPECT_EQ(out.Score, replay.Score);
-  EXPECT_EQ(out.Level, 13);
-  nlohmann::json a = nlohmann::json::parse(endDump), b = nlohmann::json::parse(out.Dump);
-  a.erase("Tick");  // counted from the start of the run, not of the game
-  b.erase("Tick");
-  EXPECT_EQ(a, b) << nlohmann::json::diff(a, b).dump(1);
+  ExpectPlaysBackToTheSameEnd(replay, game.EndDump(), "whole_game.qvreplay");
 }
 
 }  // namespace
