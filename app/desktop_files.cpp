@@ -37,13 +37,21 @@ std::string InstalledDataFolder() {
   return {};
 }
 
-std::string UserSettingsFolder() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  // The base directory rules ignore a relative XDG_CONFIG_HOME.
+std::string UserFolder(const char* xdgVariable, const std::string& underHome) {
+  const char* xdg = std::getenv(xdgVariable);
+  // The base directory rules ignore a relative value.
   if (xdg && xdg[0] == '/') return std::string(xdg) + "/qorvane";
   const char* home = std::getenv("HOME");
-  return std::string(home && home[0] ? home : ".") + "/.config/qorvane";
+  if (!home || !home[0]) return {};
+  return std::string(home) + "/" + underHome + "/qorvane";
 }
+
+std::string UserSettingsFolder() {
+  const std::string folder = UserFolder("XDG_CONFIG_HOME", ".config");
+  return folder.empty() ? "./.config/qorvane" : folder;
+}
+
+std::string UserCacheFolder() { return UserFolder("XDG_CACHE_HOME", ".cache"); }
 
 std::string SettingsFolderForWorkingFolder() {
   return platform::FolderWritable(".") ? std::string() : UserSettingsFolder();

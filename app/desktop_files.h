@@ -9,8 +9,13 @@
 // binary's folder, else the folder the build was configured to install to.
 // Empty when neither has the archive.
 std::string InstalledDataFolder();
+// $VARIABLE/qorvane, or ~/UNDER_HOME/qorvane when the variable is unset or
+// relative; empty when there is no home either.
+std::string UserFolder(const char* xdgVariable, const std::string& underHome);
 // $XDG_CONFIG_HOME/qorvane, or ~/.config/qorvane when that is unset or relative.
 std::string UserSettingsFolder();
+// $XDG_CACHE_HOME/qorvane, or ~/.cache/qorvane: files the game can make again.
+std::string UserCacheFolder();
 // The folder of the settings files for a game working in the current folder:
 // empty (the working folder) when it is writable, else UserSettingsFolder().
 std::string SettingsFolderForWorkingFolder();

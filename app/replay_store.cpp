@@ -9,6 +9,7 @@
 #include <set>
 #include <system_error>
 
+#include "app/desktop_files.h"
 #include "app/replay.h"
 #include "engine/platform/files.h"
 
@@ -19,14 +20,8 @@ constexpr char kExtension[] = ".qvreplay";
 }  // namespace
 
 std::string DefaultReplayFolder() {
-  fs::path base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-    base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = fs::path(home) / ".local" / "share";
-  else
-    return {};
-  return (base / "qorvane" / "replays").string();
+  const std::string data = UserFolder("XDG_DATA_HOME", ".local/share");
+  return data.empty() ? data : data + "/replays";
 }
 
 std::string StoreReplay(const std::string& folder, const TReplay& replay, const std::vector<int32_t>& keepScores,

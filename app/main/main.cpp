@@ -95,9 +95,11 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  // The pictures are read and decoded while the window and its device open:
-  // the form's load takes them from here.
-  TArchivePreload archive("Data\\data.oil");
+  // The pictures are read (and checked) while the window and its device
+  // open: the form's load takes them from here.
+  // The pictures are decoded to check them only when the archive changed
+  // since the last run that checked it.
+  TArchivePreload archive("Data\\data.oil", UserCacheFolder());
   platform::PrepareFontsAhead();
   const std::string settingsFolder = SettingsFolderForWorkingFolder();
   const TDesktopSettings display = LoadDesktopSettings(settingsFolder);
@@ -151,6 +153,7 @@ int main(int argc, char** argv) {
         form->HandleMessage(m);
     };
     loop.AfterMessage = [&form] { form->RunDeferredClicks(); };
+    loop.AfterFirstPresent = [&sdl] { sdl.StartGamepads(); };
     form->FormCreate();
     if (!replayDir.empty())
       form->OnReplayRecorded = [&form, replayDir](const TReplay& r) {

@@ -4,9 +4,9 @@
 #include <system_error>
 #include <utility>
 
-TArchivePreload::TArchivePreload(std::string fileName) : fileName_(std::move(fileName)) {
+TArchivePreload::TArchivePreload(std::string fileName, std::string checkedFolder) : fileName_(std::move(fileName)) {
   auto task = std::make_shared<std::packaged_task<TPreparedArchive()>>(
-      [name = fileName_] { return TImageListCollection::PrepareFile(name); });
+      [name = fileName_, folder = std::move(checkedFolder)] { return TImageListCollection::PrepareFile(name, folder); });
   result_ = task->get_future();
   try {
     worker_ = std::thread([task] { (*task)(); });

@@ -12,8 +12,10 @@
 class TArchivePreload {
  public:
   // Starts reading the file (a name as the image list's load is given it).
-  // Relative names are taken from the working folder of this moment.
-  explicit TArchivePreload(std::string fileName);
+  // Relative names are taken from the working folder of this moment. With a
+  // folder, an unchanged archive checked on an earlier run is not decoded
+  // again (see checked_pictures.h).
+  explicit TArchivePreload(std::string fileName, std::string checkedFolder = {});
   // Waits for the work when nobody took it.
   ~TArchivePreload();
   TArchivePreload(const TArchivePreload&) = delete;

@@ -490,7 +490,17 @@ ArchiveReadResult ReadArchive(const uint8_t* data, size_t size, const ArchiveRea
     ++count;
     if (claimed > kMaxArchivePixels) break;
   }
-  std::vector<DecodeOutcome> outcomes = DecodeAll(pictures, count, result.Items, options);
+  std::vector<DecodeOutcome> outcomes;
+  if (options.CheckedSizes && count == pictures.size() && options.CheckedSizes->size() == count) {
+    outcomes.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+      outcomes[i].Ok = true;
+      outcomes[i].Width = (*options.CheckedSizes)[i].Width;
+      outcomes[i].Height = (*options.CheckedSizes)[i].Height;
+    }
+  } else {
+    outcomes = DecodeAll(pictures, count, result.Items, options);
+  }
 
   ForcedStop stop;
   size_t decodedPixels = 0;
@@ -503,6 +513,10 @@ ArchiveReadResult ReadArchive(const uint8_t* data, size_t size, const ArchiveRea
     decodedPixels += size_t(o.Width) * size_t(o.Height);
     if (decodedPixels > kMaxArchivePixels)
       stop = {int64_t(i), "the pictures are larger than any archive of the game"};
+  }
+  if (stop.Picture < 0 && count == pictures.size()) {
+    result.PictureSizes.reserve(count);
+    for (const DecodeOutcome& o : outcomes) result.PictureSizes.push_back({o.Width, o.Height});
   }
   if (stop.Picture >= 0) {
     // Walk again, now stopping at that picture (the pictures before it are

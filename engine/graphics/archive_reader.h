@@ -60,9 +60,18 @@ struct ArchiveItem {
   std::string Filepath;
 };
 
+// The size a picture decoded to.
+struct PictureSize {
+  int32_t Width = 0, Height = 0;
+  bool operator==(const PictureSize&) const = default;
+};
+
 struct ArchiveReadResult {
   // Every item begun before a failure, the one being read included.
   std::vector<ArchiveItem> Items;
+  // The size of every picture of the stream by its number, when all of them
+  // decoded (or were taken as checked); empty otherwise.
+  std::vector<PictureSize> PictureSizes;
   bool Ok = true;
   std::string Error;        // what went wrong, for people inspecting archives
   size_t ErrorOffset = 0;   // where in the file
@@ -79,6 +88,10 @@ struct ArchiveReadOptions {
   // The bytes being read, when the pictures are to keep their files
   // (Picture.File): they then share these bytes.
   std::shared_ptr<const std::vector<uint8_t>> Archive;
+  // The sizes of the stream's pictures as an earlier read of these very bytes
+  // found them all to decode (its PictureSizes): nothing is decoded then, and
+  // the picture handler is not called. Sizes of another count are not used.
+  const std::vector<PictureSize>* CheckedSizes = nullptr;
 };
 
 ArchiveReadResult ReadArchive(const uint8_t* data, size_t size, const ArchiveReadOptions& options = {});

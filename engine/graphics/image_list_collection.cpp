@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "engine/graphics/archive_preload.h"
+#include "engine/graphics/checked_pictures.h"
 #include "engine/platform/dialogs.h"
 #include "engine/platform/files.h"
 
@@ -51,28 +53,41 @@ TImageListCollection::TLoadResult TImageListCollection::LoadFromStream(std::vect
   return Adopt(PrepareStream(std::move(bytes)));
 }
 
-TPreparedArchive TImageListCollection::PrepareFile(const std::string& fileName) {
+TPreparedArchive TImageListCollection::PrepareFile(const std::string& fileName, const std::string& checkedFolder) {
   std::optional<std::vector<uint8_t>> bytes = platform::ReadWholeFile(fileName);
   if (!bytes) return {};
-  return PrepareStream(std::move(*bytes));
+  return PrepareStream(std::move(*bytes), checkedFolder);
 }
 
-TPreparedArchive TImageListCollection::PrepareStream(std::vector<uint8_t>&& bytes) {
+TPreparedArchive TImageListCollection::PrepareStream(std::vector<uint8_t>&& bytes, const std::string& checkedFolder) {
   TPreparedArchive prepared;
   prepared.FileRead = true;
   const auto archive = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
   // Every picture is decoded once here, which also checks it; of its pixels
   // only the solid texels stay. The file itself is kept: it is decoded again
-  // when its texture is first drawn.
+  // when its texture is first drawn. Bytes checked so on an earlier run are
+  // taken as they were found then.
+  const TCheckedPicturesFile checkedFile(checkedFolder);
+  std::optional<TCheckedPictures> checked = checkedFile.Read(*archive);
   std::mutex masksLock;
   oil::ArchiveReadOptions options;
   options.Archive = archive;
+  options.CheckedSizes = checked ? &checked->Sizes : nullptr;
   options.OnPicture = [&](int64_t number, const oil::ArchiveItem& item, oil::DecodedPicture& pixels) {
     TSolidMask mask = TSolidMask::Of(pixels, TColorKey::Of(item.Transparent, item.TransparentColor));
     const std::lock_guard<std::mutex> hold(masksLock);
     prepared.Masks[number] = std::move(mask);
   };
   prepared.Read = oil::ReadArchive(archive->data(), archive->size(), options);
+  const bool decoded = !checked || prepared.Read.PictureSizes != checked->Sizes;
+  if (!decoded) {
+    prepared.Masks = std::move(checked->Masks);
+  } else if (prepared.Read.Ok && !prepared.Read.PictureSizes.empty()) {
+    TCheckedPictures found{std::move(prepared.Read.PictureSizes), std::move(prepared.Masks)};
+    checkedFile.Write(*archive, found);
+    prepared.Read.PictureSizes = std::move(found.Sizes);
+    prepared.Masks = std::move(found.Masks);
+  }
   return prepared;
 }
 

@@ -58,8 +58,10 @@ class TImageListCollection {
 
   // The work of a load without the items and messages, which Adopt then
   // makes of it. Safe on any thread: it touches no collection.
-  static TPreparedArchive PrepareFile(const std::string& fileName);
-  static TPreparedArchive PrepareStream(std::vector<uint8_t>&& bytes);
+  // With a folder, what an earlier run found checking these very bytes is
+  // read from it (and written to it after a whole check): see checked_pictures.h.
+  static TPreparedArchive PrepareFile(const std::string& fileName, const std::string& checkedFolder = {});
+  static TPreparedArchive PrepareStream(std::vector<uint8_t>&& bytes, const std::string& checkedFolder = {});
   TLoadResult Adopt(TPreparedArchive&& prepared);
 
   // Copies every item's data (no textures) from another collection.

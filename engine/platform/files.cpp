@@ -53,9 +53,11 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& gameName) {
   return bytes;
 }
 
-bool WriteFileAtomically(const std::string& gameName, const std::string& contents) {
-  const std::string path = GamePath(gameName);
-  const std::string temp = path + ".tmp";
+namespace {
+
+// Writes `contents` to `temp` and renames it over `path`; with `durable`, the
+// contents reach the disk before the name points at them, and the rename too.
+bool WriteAndRename(const std::string& temp, const std::string& path, const std::string& contents, bool durable) {
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   size_t written = 0;
@@ -68,8 +70,7 @@ bool WriteFileAtomically(const std::string& gameName, const std::string& content
     }
     written += static_cast<size_t>(n);
   }
-  // The new contents must be on disk before the name points at them.
-  if (fsync(fd) != 0 || close(fd) != 0) {
+  if ((durable && fsync(fd) != 0) || close(fd) != 0) {
     unlink(temp.c_str());
     return false;
   }
@@ -77,7 +78,7 @@ bool WriteFileAtomically(const std::string& gameName, const std::string& content
     unlink(temp.c_str());
     return false;
   }
-  // Make the rename itself durable.
+  if (!durable) return true;
   std::string dir = ".";
   if (auto slash = path.find_last_of('/'); slash != std::string::npos) dir = path.substr(0, slash + 1);
   int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -86,6 +87,19 @@ bool WriteFileAtomically(const std::string& gameName, const std::string& content
     close(dfd);
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& gameName, const std::string& contents) {
+  const std::string path = GamePath(gameName);
+  return WriteAndRename(path + ".tmp", path, contents, true);
+}
+
+bool WriteCacheFile(const std::string& path, const std::string& contents) {
+  // A temporary name of this process's own: two games starting at once each
+  // write whole files, and the last rename wins.
+  return WriteAndRename(path + "." + std::to_string(getpid()) + ".tmp", path, contents, false);
 }
 
 bool ChangeDirectory(const std::string& dir) { return chdir(dir.c_str()) == 0; }

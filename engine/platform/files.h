@@ -15,6 +15,9 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& gameName);
 // Writes through a temporary file in the same folder, flushed to disk, then
 // renamed over the old one: a crash never leaves a half-written file.
 bool WriteFileAtomically(const std::string& gameName, const std::string& contents);
+// A file that can be made again (a cache): written whole under another name,
+// then renamed over the old one, without waiting for the disk.
+bool WriteCacheFile(const std::string& path, const std::string& contents);
 bool ChangeDirectory(const std::string& dir);
 // The folder of the running program's binary ("" when it cannot be told).
 std::string ExecutableFolder();

@@ -226,7 +226,11 @@ void SdlAppLoop::Run() {
     if (quit_) break;
     // The last frame drawn is shown once, however many ticks ran: a present
     // that waits for the display never slows the game.
-    if (window_) window_->PresentLatest();
+    if (window_ && window_->PresentLatest() && AfterFirstPresent) {
+      const std::function<void()> once = std::move(AfterFirstPresent);
+      AfterFirstPresent = nullptr;
+      RunGuarded(once);
+    }
     if (!fastClock_) WaitForWork();
   }
 }

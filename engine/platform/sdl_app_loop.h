@@ -22,6 +22,9 @@ class SdlAppLoop : public AppLoop {
   std::function<void(const Message&)> OnMessage;
   // Runs after every message, whoever took it.
   std::function<void()> AfterMessage;
+  // Runs once, after the first frame is on screen: for what the first frame
+  // need not wait for.
+  std::function<void()> AfterFirstPresent;
 
   // Fast runs: never wait, and move this clock on by one 120th of a second
   // before every idle call, so every idle call is exactly one tick.

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-SdlPlatform::SdlPlatform(bool headless) {
+SdlPlatform::SdlPlatform(bool headless) : headless_(headless) {
   if (headless) {
     // No window on any display and no sound device: a run for tests and bots.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -16,10 +16,12 @@ SdlPlatform::SdlPlatform(bool headless) {
   }
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER);
-  // Game controllers: those plugged in now arrive as "added" events at the
-  // first poll, later ones when they are plugged in. Headless runs take pads
-  // from their script only.
-  if (!headless) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlPlatform::StartGamepads() {
+  if (headless_ || gamepads_) return;
+  gamepads_ = true;
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 SdlPlatform::~SdlPlatform() {

@@ -110,11 +110,13 @@ void SdlWindow::SetVSync(bool on) {
   if (!on || SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
-void SdlWindow::PresentLatest() {
-  if (!link_.ShowLatest || !link_.ShowLatest() || presentHz_ <= 0) return;
+bool SdlWindow::PresentLatest() {
+  if (!link_.ShowLatest || !link_.ShowLatest()) return false;
+  if (presentHz_ <= 0) return true;
   const auto period = std::chrono::nanoseconds(1000000000 / presentHz_);
   const auto since = std::chrono::steady_clock::now().time_since_epoch();
   std::this_thread::sleep_for(period - since % period);
+  return true;
 }
 
 // The picture's place in window units, as the device places it in pixels.

@@ -31,8 +31,9 @@ class SdlWindow : public Window {
   void RequestPresent() { presentRequest_ = true; }
   // The window's size as the display reports it in its size events.
   void SizeChanged(int width, int height);
-  // Shows the frame drawn last, once (the loop calls this after its ticks).
-  void PresentLatest();
+  // Shows the frame drawn last, once (the loop calls this after its ticks);
+  // true when there was one to show.
+  bool PresentLatest();
   // Display settings: wait for the refresh; whole-number scaling; and, for
   // pacing tests, hold every present to the next refresh of a display of
   // this rate, as a driver that syncs every present would (0: off).
