@@ -53,6 +53,8 @@ series() {
   local file
   file=$(mktemp)
   for ((i = 0; i < runs; ++i)); do
+    # A first start finds no cache of the game's own.
+    if [ "$title" = first ]; then rm -f "$checked"; fi
     measure "$@" | tee -a "$file" | awk -v t="$title" '{ printf "%-10s wall %.3f s  CPU %.3f s  peak %.1f MiB\n", t, $1, $2, $3 / 1024 }'
   done
   report "$title" "$file"
@@ -61,11 +63,23 @@ series() {
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 cd "$bin"
+# The game keeps what it learned checking the archive in its cache folder (a
+# file it makes again whenever it is missing): a first start is a run without
+# it. The folder is the player's own, as other caches (fonts, shaders) are.
+case "${XDG_CACHE_HOME:-}" in
+  /*) checked="$XDG_CACHE_HOME/qorvane/checked-pictures.bin" ;;
+  *) checked="$HOME/.cache/qorvane/checked-pictures.bin" ;;
+esac
+export checked
 "$bin/qorvane" --headless --frames 1 >/dev/null 2>&1 || true  # warm the file cache
+series first "$bin/qorvane" --headless --frames 1
+"$bin/qorvane" --headless --frames 1 >/dev/null 2>&1 || true  # the game's own cache
 series headless "$bin/qorvane" --headless --frames 1
 if command -v xvfb-run >/dev/null; then
   export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
   # One X server for the whole series: its own start-up is not the game's.
   xvfb-run -a bash -c "$(declare -f measure median report series); runs=$runs; series window '$bin/qorvane' --frames 1"
+  # Without a sound device: closing one waits for its last two buffers to play.
+  SDL_AUDIODRIVER=none xvfb-run -a bash -c "$(declare -f measure median report series); runs=$runs; series 'no sound' '$bin/qorvane' --frames 1"
 fi
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

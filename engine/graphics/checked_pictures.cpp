@@ -70,6 +70,9 @@ void PutKey(Writer& w, const std::vector<uint8_t>& archive) {
 
 std::string TCheckedPicturesFile::Encode(const std::vector<uint8_t>& archive, const TCheckedPictures& checked) {
   Writer w;
+  size_t words = 0;
+  for (const auto& entry : checked.Masks) words += entry.second.Bits.size();
+  w.out.reserve(64 + checked.Sizes.size() * 8 + checked.Masks.size() * 24 + words * sizeof(uint64_t));
   PutKey(w, archive);
   w.Put<uint64_t>(checked.Sizes.size());
   for (const oil::PictureSize& s : checked.Sizes) {
