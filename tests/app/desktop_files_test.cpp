@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "app/replay.h"
+
 TEST(DesktopSettings, ReadsSwitchesSkipsNoiseAndWritesWhatItReads) {
   const TDesktopSettings s = ReadDesktopSettings(
       "# comment\n  vsync =  on # wait for the refresh\r\ninteger-scaling=yes\nbogus = on\nno equals sign\n");
@@ -19,18 +21,30 @@ TEST(DesktopSettings, ReadsSwitchesSkipsNoiseAndWritesWhatItReads) {
   EXPECT_TRUE(back.IntegerScaling);
 }
 
-TEST(DesktopSettings, UserFolderFollowsXdgConfigHome) {
-  const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
-  const std::string saved = oldXdg ? oldXdg : "";
+// Each of the player's folders follows its own base-directory variable, and
+// falls back under the home folder when that is unset or relative.
+TEST(DesktopSettings, UserFoldersFollowTheirXdgVariables) {
+  struct Case {
+    const char* variable;
+    std::string (*folder)();
+    const char* underHome;
+  };
   const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
   setenv("HOME", "/home/sailor", 1);
-  setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
-  EXPECT_EQ(UserSettingsFolder(), "/tmp/cfg/qorvane");
-  setenv("XDG_CONFIG_HOME", "relative/cfg", 1);  // ignored, as the rules say
-  EXPECT_EQ(UserSettingsFolder(), "/home/sailor/.config/qorvane");
-  unsetenv("XDG_CONFIG_HOME");
-  EXPECT_EQ(UserSettingsFolder(), "/home/sailor/.config/qorvane");
-  if (oldXdg) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  for (const Case& c : {Case{"XDG_CONFIG_HOME", UserSettingsFolder, "/home/sailor/.config/qorvane"},
+                        Case{"XDG_CACHE_HOME", UserCacheFolder, "/home/sailor/.cache/qorvane"},
+                        Case{"XDG_DATA_HOME", DefaultReplayFolder, "/home/sailor/.local/share/qorvane/replays"}}) {
+    SCOPED_TRACE(c.variable);
+    const char* old = std::getenv(c.variable);
+    const std::string saved = old ? old : "";
+    setenv(c.variable, "/tmp/xdg", 1);
+    EXPECT_EQ(c.folder().rfind("/tmp/xdg/qorvane", 0), 0u) << c.folder();
+    setenv(c.variable, "relative/xdg", 1);  // ignored, as the rules say
+    EXPECT_EQ(c.folder(), c.underHome);
+    unsetenv(c.variable);
+    EXPECT_EQ(c.folder(), c.underHome);
+    if (old) setenv(c.variable, saved.c_str(), 1);
+  }
   setenv("HOME", oldHome.c_str(), 1);
   EXPECT_EQ(InFolder("", "Config.cfg"), "Config.cfg");
   EXPECT_EQ(InFolder("/a/b", "Config.cfg"), "/a/b/Config.cfg");
