@@ -1,17 +1,30 @@
 #include "engine/graphics/archive_preload.h"
 
+#include <functional>
 #include <memory>
 #include <system_error>
 #include <utility>
 
 TArchivePreload::TArchivePreload(std::string fileName, std::string checkedFolder) : fileName_(std::move(fileName)) {
+  // The checked-pictures file is written after the result is handed over:
+  // the load does not wait for it.
+  auto write = std::make_shared<std::function<void()>>();
   auto task = std::make_shared<std::packaged_task<TPreparedArchive()>>(
-      [name = fileName_, folder = std::move(checkedFolder)] { return TImageListCollection::PrepareFile(name, folder); });
+      [name = fileName_, folder = std::move(checkedFolder), write] {
+        TPreparedArchive prepared = TImageListCollection::PrepareFile(name, folder);
+        *write = std::move(prepared.WriteChecked);
+        prepared.WriteChecked = nullptr;
+        return prepared;
+      });
   result_ = task->get_future();
+  const auto work = [task, write] {
+    (*task)();
+    if (*write) (*write)();
+  };
   try {
-    worker_ = std::thread([task] { (*task)(); });
+    worker_ = std::thread(work);
   } catch (const std::system_error&) {
-    (*task)();  // no thread to be had: the work is done now, on this one
+    work();  // no thread to be had: the work is done now, on this one
   }
 }
 
@@ -20,7 +33,6 @@ TArchivePreload::~TArchivePreload() {
 }
 
 std::optional<TPreparedArchive> TArchivePreload::Take() {
-  if (worker_.joinable()) worker_.join();
   if (!result_.valid()) return std::nullopt;
   return result_.get();
 }

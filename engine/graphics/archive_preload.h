@@ -16,7 +16,7 @@ class TArchivePreload {
   // folder, an unchanged archive checked on an earlier run is not decoded
   // again (see checked_pictures.h).
   explicit TArchivePreload(std::string fileName, std::string checkedFolder = {});
-  // Waits for the work when nobody took it.
+  // Waits for the work (and the checked-pictures file it writes afterwards).
   ~TArchivePreload();
   TArchivePreload(const TArchivePreload&) = delete;
   TArchivePreload& operator=(const TArchivePreload&) = delete;

@@ -83,10 +83,9 @@ TPreparedArchive TImageListCollection::PrepareStream(std::vector<uint8_t>&& byte
   if (!decoded) {
     prepared.Masks = std::move(checked->Masks);
   } else if (prepared.Read.Ok && !prepared.Read.PictureSizes.empty()) {
-    TCheckedPictures found{std::move(prepared.Read.PictureSizes), std::move(prepared.Masks)};
-    checkedFile.Write(*archive, found);
-    prepared.Read.PictureSizes = std::move(found.Sizes);
-    prepared.Masks = std::move(found.Masks);
+    prepared.WriteChecked = [checkedFile, archive, found = TCheckedPictures{prepared.Read.PictureSizes, prepared.Masks}] {
+      checkedFile.Write(*archive, found);
+    };
   }
   return prepared;
 }
@@ -96,6 +95,7 @@ TImageListCollection::TLoadResult TImageListCollection::Adopt(TPreparedArchive&&
     platform::ShowMessageBox("Qorvane", oil::kFileErrorText);
     return TLoadResult::FileError;
   }
+  if (prepared.WriteChecked) prepared.WriteChecked();
   Clear();
   oil::ArchiveReadResult& read = prepared.Read;
   // The read items are moved over, not copied: one picture in memory each.

@@ -22,6 +22,9 @@ struct TPreparedArchive {
   bool FileRead = false;  // false: the file could not be read (nothing else is set)
   oil::ArchiveReadResult Read;
   std::map<int64_t, TSolidMask> Masks;  // by picture number
+  // Writing what the check found for the next run, left for when nothing
+  // waits for the load (empty when there is nothing to write).
+  std::function<void()> WriteChecked;
 };
 
 class TImageListCollection {
