@@ -57,9 +57,8 @@ int LoadReplay(RunOptions& options, TReplay* replay) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The whole run; every object of it is gone when it returns.
+int RunGame(int argc, char** argv) {
   RunOptions options;
   std::string error;
   if (!ParseRunOptions(argc, argv, &options, &error)) {
@@ -105,6 +104,7 @@ int main(int argc, char** argv) {
   const TDesktopSettings display = LoadDesktopSettings(settingsFolder);
   platform::SetHeadlessDialogs(options.Headless);
   platform::SdlPlatform sdl(options.Headless);
+  sdl.LeaveClosingSoundToProgramEnd();
 
   platform::SdlWindow window;
   if (!window.Open("Qorvane", 800, 600, options.Headless, &error)) {
@@ -199,3 +199,7 @@ int main(int argc, char** argv) {
   platform::SetTheAppLoop(nullptr);
   return exitCode;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { platform::EndProgram(RunGame(argc, argv)); }

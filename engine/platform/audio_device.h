@@ -25,4 +25,8 @@ class AudioDevice {
 // SDL's audio for them. SDL itself must not end before this.
 void FinishClosingAudio();
 
+// True while a device whose owner has gone still plays out its last buffers:
+// SDL waits for two of them when it closes one.
+bool AudioStillClosing();
+
 }  // namespace platform

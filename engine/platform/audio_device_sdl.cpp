@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -34,11 +35,21 @@ class ClosingDevices {
   void Close(SDL_AudioDeviceID device, bool subsystemUp, std::shared_ptr<CallbackState> state) {
     std::lock_guard<std::mutex> lock(mutex_);
     try {
-      closing_.push_back({std::thread([device, state] { SDL_CloseAudioDevice(device); }), subsystemUp});
+      auto done = std::make_shared<std::atomic<bool>>(false);
+      closing_.push_back({std::thread([device, state, done] {
+                            SDL_CloseAudioDevice(device);
+                            done->store(true);
+                          }),
+                          subsystemUp, done});
     } catch (const std::system_error&) {
       SDL_CloseAudioDevice(device);  // no thread to be had: closed here
       if (subsystemUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+  }
+
+  bool Busy() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::any_of(closing_.begin(), closing_.end(), [](const Closing& c) { return !c.Done->load(); });
   }
 
   void Finish() {
@@ -57,6 +68,7 @@ class ClosingDevices {
   struct Closing {
     std::thread Thread;
     bool SubsystemUp;
+    std::shared_ptr<std::atomic<bool>> Done;
   };
   std::mutex mutex_;
   std::vector<Closing> closing_;
@@ -143,6 +155,8 @@ class SdlAudioDevice : public AudioDevice {
 }  // namespace
 
 void FinishClosingAudio() { Closing().Finish(); }
+
+bool AudioStillClosing() { return Closing().Busy(); }
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(int rate, AudioMixFunction mix) {
   auto device = std::make_unique<SdlAudioDevice>(rate, std::move(mix));

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/platform/audio_device.h"
@@ -24,9 +25,31 @@ void SdlPlatform::StartGamepads() {
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+namespace {
+bool closingSoundLeft = false;  // SDL's sound is still up, for EndProgram
+}  // namespace
+
 SdlPlatform::~SdlPlatform() {
+  if (leaveClosingSound_ && AudioStillClosing()) {
+    // The window's display and the pads end now; sound ends with the program.
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_VIDEO);
+    closingSoundLeft = true;
+    return;
+  }
   FinishClosingAudio();
   SDL_Quit();
+}
+
+void EndProgram(int code) {
+  if (closingSoundLeft) {
+    if (AudioStillClosing()) {
+      std::fflush(nullptr);
+      std::_Exit(code);
+    }
+    FinishClosingAudio();
+    SDL_Quit();
+  }
+  std::exit(code);
 }
 
 }  // namespace platform

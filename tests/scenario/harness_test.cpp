@@ -47,6 +47,33 @@ TEST(Harness, MissingPicturesStopTheGameWithOne) {
   std::filesystem::remove_all(dir);
 }
 
+// A run with a sound device ends without waiting for the device to play out
+// its last buffers: its exit code, its screenshot and what it learned about
+// the archive on a first start must all be there all the same.
+TEST(Harness, ARunWithASoundDeviceEndsWithItsCodeAndItsFilesWritten) {
+  GameRun run;
+  const std::string& dir = run.Folder();
+  const std::string env = "SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + dir + "/config XDG_DATA_HOME=" + dir +
+                          "/data XDG_CACHE_HOME=" + dir + "/cache ";
+  const std::string game = std::string(QV_BIN_DIR) + "/qorvane --fast --frames 5 --data " + dir;
+  const std::string cache = dir + "/cache/qorvane/checked-pictures.bin";
+  struct Case {
+    std::string flags;
+    int code;
+  };
+  for (const Case& c : {Case{" --screenshot 5:" + run.ScreenshotPath(5), 0}, Case{" --dump 5:/nonexistent/d.json", 1}}) {
+    std::filesystem::remove(cache);
+    std::filesystem::remove(run.ScreenshotPath(5));
+    const int status = std::system((env + game + c.flags + " 2>" + dir + "/err.txt").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), c.code) << c.flags;
+    EXPECT_TRUE(std::filesystem::exists(cache)) << c.flags;
+    EXPECT_EQ(std::filesystem::exists(run.ScreenshotPath(5)), c.code == 0) << c.flags;
+  }
+  std::ifstream err(dir + "/err.txt");
+  const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("cannot write /nonexistent/d.json"), std::string::npos) << text;
+}
+
 TEST(Harness, NoDisplayStopsTheGameWithAMessage) {
   GameRun run;
   const std::string command = "SDL_VIDEODRIVER=nosuchdriver " + std::string(QV_BIN_DIR) + "/qorvane --frames 3 --data " +
