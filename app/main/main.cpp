@@ -111,6 +111,7 @@ int RunGame(int argc, char** argv) {
     std::fprintf(stderr, "qorvane: no display: %s\n", error.c_str());
     ShowError(1, 0x82000001);
   }
+  window.SetProgramCacheFolder(UserCacheFolder());
   window.SetVSync(display.VSync);
   window.SetIntegerScaling(display.IntegerScaling);
   window.SetPresentRefresh(options.PresentHz);

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/platform/gl_program_cache.h"
 
 namespace platform {
 namespace {
@@ -71,10 +74,24 @@ GLuint Compile(GLenum type, const char* source, std::string* error) {
   return s;
 }
 
+// Program binaries are core from OpenGL 4.1 on and an extension before; a
+// driver may offer the calls and still no format.
+bool ProgramBinariesWork() {
+  if (epoxy_gl_version() < 41 && !epoxy_has_gl_extension("GL_ARB_get_program_binary")) return false;
+  GLint formats = 0;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+  return formats > 0;
+}
+
+std::string GlString(GLenum name) {
+  const auto* text = reinterpret_cast<const char*>(glGetString(name));
+  return text ? text : "";
+}
+
 class GlRenderDevice : public RenderDevice {
  public:
-  GlRenderDevice(SDL_Window* window, int width, int height)
-      : window_(window), width_(width), height_(height) {}
+  GlRenderDevice(SDL_Window* window, int width, int height, ProgramBinaryFile programFile)
+      : window_(window), width_(width), height_(height), programFile_(std::move(programFile)) {}
 
   ~GlRenderDevice() override {
     if (link_) link_->ShowLatest = nullptr;
@@ -89,27 +106,10 @@ class GlRenderDevice : public RenderDevice {
   }
 
   bool Setup(std::string* error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-    if (!vs) return false;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
-    if (!fs) {
-      glDeleteShader(vs);
-      return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    // The program keeps what it needs of its shaders.
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[1024] = {};
-      glGetProgramInfoLog(program_, sizeof log, nullptr, log);
-      if (error) *error = std::string("shader program does not link: ") + log;
-      return false;
+    const bool binaries = programFile_.Enabled() && ProgramBinariesWork();
+    if (!(binaries && LoadProgramBinary())) {
+      if (!CompileProgram(binaries, error)) return false;
+      if (binaries) StoreProgramBinary();
     }
     glUseProgram(program_);
     glUniform2f(glGetUniformLocation(program_, "uSize"), float(width_), float(height_));
@@ -141,6 +141,66 @@ class GlRenderDevice : public RenderDevice {
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     if (glGetError() != GL_NO_ERROR) {
       if (error) *error = "OpenGL set-up failed";
+      return false;
+    }
+    return true;
+  }
+
+  // The program as the driver handed it out last time, if it takes it again.
+  bool LoadProgramBinary() {
+    const std::optional<ProgramBinary> binary = programFile_.Read(GlProgramBinaryKey());
+    if (!binary) return false;
+    program_ = glCreateProgram();
+    glProgramBinary(program_, binary->Format, binary->Bytes.data(), static_cast<GLsizei>(binary->Bytes.size()));
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (ok) return true;
+    // Refused (a driver updated in place, a format it no longer takes): the
+    // errors it raised are not the set-up's.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glDeleteProgram(program_);
+    program_ = 0;
+    return false;
+  }
+
+  void StoreProgramBinary() {
+    GLint length = 0;
+    glGetProgramiv(program_, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return;
+    ProgramBinary binary;
+    binary.Bytes.resize(static_cast<size_t>(length));
+    GLenum format = 0;
+    GLsizei got = 0;
+    glGetProgramBinary(program_, length, &got, &format, binary.Bytes.data());
+    if (glGetError() != GL_NO_ERROR || got <= 0) return;
+    binary.Bytes.resize(static_cast<size_t>(got));
+    binary.Format = format;
+    programFile_.Write(GlProgramBinaryKey(), binary);
+  }
+
+  bool CompileProgram(bool retrievable, std::string* error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+    if (!vs) return false;
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    if (!fs) {
+      glDeleteShader(vs);
+      return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    if (retrievable) glProgramParameteri(program_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+    glLinkProgram(program_);
+    // The program keeps what it needs of its shaders.
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[1024] = {};
+      glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+      if (error) *error = std::string("shader program does not link: ") + log;
       return false;
     }
     return true;
@@ -542,6 +602,7 @@ class GlRenderDevice : public RenderDevice {
   size_t uploaded_ = 0;     // vertices of this frame sent to the GPU
   uint32_t bufferBase_ = 0; // the first quad in the vertex buffer
   bool changed_ = true;
+  ProgramBinaryFile programFile_;
   bool* presentRequest_ = nullptr;
   PresentLink* link_ = nullptr;
   bool showPending_ = false;
@@ -550,10 +611,15 @@ class GlRenderDevice : public RenderDevice {
 
 }  // namespace
 
+std::string GlProgramBinaryKey() {
+  return GlString(GL_VENDOR) + "\n" + GlString(GL_RENDERER) + "\n" + GlString(GL_VERSION) + "\n" +
+         GlString(GL_SHADING_LANGUAGE_VERSION) + "\n" + kVertexShader + "\n" + kFragmentShader;
+}
+
 std::unique_ptr<RenderDevice> CreateGlRenderDevice(SDL_Window* window, int width, int height,
                                                    std::string* error, bool* presentRequest,
-                                                   PresentLink* link) {
-  auto device = std::make_unique<GlRenderDevice>(window, width, height);
+                                                   PresentLink* link, const std::string& programFolder) {
+  auto device = std::make_unique<GlRenderDevice>(window, width, height, ProgramBinaryFile(programFolder));
   device->SetPresentRequest(presentRequest);
   device->SetPresentLink(link);
   if (!device->Setup(error)) return nullptr;

@@ -27,8 +27,14 @@ struct PresentLink {
   // true when it showed one.
   std::function<bool()> ShowLatest;
 };
+// `programFolder`, when not empty, keeps the linked shader program between
+// runs (see gl_program_cache.h).
 std::unique_ptr<RenderDevice> CreateGlRenderDevice(SDL_Window* window, int width, int height,
                                                    std::string* error, bool* presentRequest = nullptr,
-                                                   PresentLink* link = nullptr);
+                                                   PresentLink* link = nullptr,
+                                                   const std::string& programFolder = {});
+// What the device's program binaries are filed under: the driver's own
+// description and the shader sources. Needs a current context.
+std::string GlProgramBinaryKey();
 
 }  // namespace platform

@@ -59,7 +59,8 @@ std::unique_ptr<RenderDevice> SdlWindow::CreateRenderDevice(int width, int heigh
   backWidth_ = width;
   backHeight_ = height;
   // Headless, nobody sees the window: the device draws and reads back off screen only.
-  return CreateGlRenderDevice(headless_ ? nullptr : window_, width, height, error, &presentRequest_, &link_);
+  return CreateGlRenderDevice(headless_ ? nullptr : window_, width, height, error, &presentRequest_, &link_,
+                              programFolder_);
 }
 
 void SdlWindow::SetFullScreen(bool on) {

@@ -40,6 +40,8 @@ class SdlWindow : public Window {
   void SetVSync(bool on);
   void SetIntegerScaling(bool on) { link_.IntegerScaling = on; }
   void SetPresentRefresh(int hz) { presentHz_ = hz; }
+  // Where devices made later keep their shader program between runs ("": nowhere).
+  void SetProgramCacheFolder(std::string folder) { programFolder_ = std::move(folder); }
   uint32_t Id() const;
 
  private:
@@ -50,6 +52,7 @@ class SdlWindow : public Window {
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  std::string programFolder_;
   bool fullScreen_ = false;
   bool headless_ = false;
   bool presentRequest_ = true;

@@ -2,11 +2,18 @@
 // pixels back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/graphics/tide_renderer.h"
 #include "engine/graphics/tide_screen.h"
+#include "engine/platform/gl_program_cache.h"
+#include "engine/platform/gl_render_device.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/platform/sdl_window.h"
 
@@ -255,4 +262,68 @@ TEST_F(GlRender, QuadsKeepTheirOrderAcrossStateChangesAndLargeFrames) {
     EXPECT_NEAR(int(Pixel(i % 500, 100 + i / 500)), int(shade * 254 / 255), 1);
   }
   screen.Device()->DestroyTexture(solid);
+}
+
+// The shader program kept between runs: the first device files it, later ones
+// take it, and a file that is damaged, for another driver or refused by the
+// driver still leaves a device that draws as the compiled program does, and a
+// good file behind.
+TEST_F(GlRender, TheProgramKeptBetweenRunsDrawsAsTheCompiledOne) {
+  const std::string folder =
+      (std::filesystem::temp_directory_path() / ("qv_glprogram_" + std::to_string(getpid()))).string();
+  const std::string file = folder + "/" + platform::ProgramBinaryFile::kFileName;
+  std::filesystem::remove_all(folder);
+  auto drawOnANewDevice = [&] {
+    screen.Device()->DestroyTexture(texture);
+    screen.UnInit();
+    screen.Init();
+    const uint32_t texels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    texture = screen.Device()->CreateTexture(2, 2, texels);
+    screen.Clear(0, 0, 0, 0);
+    screen.BeginScene();
+    Quad(100, 100, 64, 48, 0xC080FF40, 0.7f, 1.5f, 1.0f);
+    Finish();
+    return pixels;
+  };
+  auto fileBytes = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  auto writeFile = [&](const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; };
+  const std::vector<uint32_t> compiled = drawOnANewDevice();
+  ASSERT_NE(compiled[size_t(124) * 800 + 132] & 0xFFFFFF, 0u) << "the quad is drawn";
+
+  window_->SetProgramCacheFolder(folder);
+  EXPECT_EQ(drawOnANewDevice(), compiled);
+  const std::string good = fileBytes();
+  const std::string key = platform::GlProgramBinaryKey();
+  const auto goodBinary =
+      platform::ProgramBinaryFile::Decode(key, reinterpret_cast<const uint8_t*>(good.data()), good.size());
+  ASSERT_TRUE(goodBinary) << "the first device files its program";
+  EXPECT_EQ(drawOnANewDevice(), compiled);
+  EXPECT_EQ(fileBytes(), good) << "a good file is taken as it is";
+
+  platform::ProgramBinary refused = *goodBinary;
+  for (size_t i = 0; i < refused.Bytes.size(); ++i) refused.Bytes[i] = uint8_t(i * 37);
+  std::string flipped = good;
+  flipped[good.size() / 2] ^= 0x10;
+  const struct {
+    const char* what;
+    std::string bytes;
+  } damaged[] = {
+      {"cut short", good.substr(0, good.size() - 9)},
+      {"a byte flipped", flipped},
+      {"filed under another driver", platform::ProgramBinaryFile::Encode(key + " 2", *goodBinary)},
+      {"refused by the driver", platform::ProgramBinaryFile::Encode(key, refused)},
+      {"not a program at all", "QVGP"},
+  };
+  for (const auto& d : damaged) {
+    writeFile(d.bytes);
+    EXPECT_EQ(drawOnANewDevice(), compiled) << d.what;
+    const std::string after = fileBytes();
+    EXPECT_TRUE(platform::ProgramBinaryFile::Decode(key, reinterpret_cast<const uint8_t*>(after.data()), after.size()))
+        << d.what << ": replaced by a good file";
+  }
+  window_->SetProgramCacheFolder("");
+  std::filesystem::remove_all(folder);
 }
