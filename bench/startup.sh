@@ -54,7 +54,7 @@ series() {
   file=$(mktemp)
   for ((i = 0; i < runs; ++i)); do
     # A first start finds no cache of the game's own.
-    if [ "$title" = first ]; then rm -f "$checked"; fi
+    if [ "$title" = first ]; then rm -f "$cache/checked-pictures.bin" "$cache/gl-program.bin"; fi
     measure "$@" | tee -a "$file" | awk -v t="$title" '{ printf "%-10s wall %.3f s  CPU %.3f s  peak %.1f MiB\n", t, $1, $2, $3 / 1024 }'
   done
   report "$title" "$file"
@@ -63,14 +63,15 @@ series() {
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
 cd "$bin"
-# The game keeps what it learned checking the archive in its cache folder (a
-# file it makes again whenever it is missing): a first start is a run without
-# it. The folder is the player's own, as other caches (fonts, shaders) are.
+# The game keeps what it learned checking the archive, and its compiled shader
+# program, in its cache folder (files it makes again whenever they are
+# missing): a first start is a run without them. The folder is the player's
+# own, as other caches (fonts, the driver's shaders) are.
 case "${XDG_CACHE_HOME:-}" in
-  /*) checked="$XDG_CACHE_HOME/qorvane/checked-pictures.bin" ;;
-  *) checked="$HOME/.cache/qorvane/checked-pictures.bin" ;;
+  /*) cache="$XDG_CACHE_HOME/qorvane" ;;
+  *) cache="$HOME/.cache/qorvane" ;;
 esac
-export checked
+export cache
 "$bin/qorvane" --headless --frames 1 >/dev/null 2>&1 || true  # warm the file cache
 series first "$bin/qorvane" --headless --frames 1
 "$bin/qorvane" --headless --frames 1 >/dev/null 2>&1 || true  # the game's own cache
@@ -79,7 +80,7 @@ if command -v xvfb-run >/dev/null; then
   export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
   # One X server for the whole series: its own start-up is not the game's.
   xvfb-run -a bash -c "$(declare -f measure median report series); runs=$runs; series window '$bin/qorvane' --frames 1"
-  # Without a sound device: closing one waits for its last two buffers to play.
+  # Without a sound device: no sound thread to start or to leave behind.
   SDL_AUDIODRIVER=none xvfb-run -a bash -c "$(declare -f measure median report series); runs=$runs; series 'no sound' '$bin/qorvane' --frames 1"
 fi
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
