@@ -83,6 +83,12 @@ bool ProgramBinariesWork() {
   return formats > 0;
 }
 
+// Errors of an optional step (the program binary) are not the set-up's.
+void ForgetGlErrors() {
+  while (glGetError() != GL_NO_ERROR) {
+  }
+}
+
 std::string GlString(GLenum name) {
   const auto* text = reinterpret_cast<const char*>(glGetString(name));
   return text ? text : "";
@@ -109,7 +115,16 @@ class GlRenderDevice : public RenderDevice {
     const bool binaries = programFile_.Enabled() && ProgramBinariesWork();
     if (!(binaries && LoadProgramBinary())) {
       if (!CompileProgram(binaries, error)) return false;
-      if (binaries) StoreProgramBinary();
+      if (binaries) {
+        // Only a program made without errors is kept; errors of the keeping
+        // itself are not the set-up's.
+        if (glGetError() != GL_NO_ERROR) {
+          if (error) *error = "OpenGL set-up failed";
+          return false;
+        }
+        StoreProgramBinary();
+        ForgetGlErrors();
+      }
     }
     glUseProgram(program_);
     glUniform2f(glGetUniformLocation(program_, "uSize"), float(width_), float(height_));
@@ -155,10 +170,8 @@ class GlRenderDevice : public RenderDevice {
     GLint ok = 0;
     glGetProgramiv(program_, GL_LINK_STATUS, &ok);
     if (ok) return true;
-    // Refused (a driver updated in place, a format it no longer takes): the
-    // errors it raised are not the set-up's.
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    // Refused: a driver updated in place, a format it no longer takes.
+    ForgetGlErrors();
     glDeleteProgram(program_);
     program_ = 0;
     return false;
@@ -173,7 +186,7 @@ class GlRenderDevice : public RenderDevice {
     GLenum format = 0;
     GLsizei got = 0;
     glGetProgramBinary(program_, length, &got, &format, binary.Bytes.data());
-    if (glGetError() != GL_NO_ERROR || got <= 0) return;
+    if (glGetError() != GL_NO_ERROR || got <= 0) return;  // nothing kept this time
     binary.Bytes.resize(static_cast<size_t>(got));
     binary.Format = format;
     programFile_.Write(GlProgramBinaryKey(), binary);
