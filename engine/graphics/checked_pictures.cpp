@@ -6,26 +6,13 @@
 #include <cstring>
 
 #include "engine/graphics/png_codec.h"
+#include "engine/platform/checksums.h"
 #include "engine/platform/files.h"
+#include "engine/platform/sealed_file.h"
 
 namespace {
 
 constexpr char kMagic[4] = {'Q', 'V', 'C', 'P'};
-
-// zlib's checksums take at most a uInt of bytes at a time.
-template <typename Sum>
-uint32_t Checksum(Sum sum, const uint8_t* data, size_t size) {
-  uLong value = sum(0L, Z_NULL, 0);
-  while (size > 0) {
-    const uInt part = static_cast<uInt>(std::min<size_t>(size, 1u << 30));
-    value = sum(value, data, part);
-    data += part;
-    size -= part;
-  }
-  return static_cast<uint32_t>(value);
-}
-uint32_t Crc(const uint8_t* data, size_t size) { return Checksum(crc32, data, size); }
-uint32_t Adler(const uint8_t* data, size_t size) { return Checksum(adler32, data, size); }
 
 class Writer {
  public:
@@ -62,8 +49,8 @@ void PutKey(Writer& w, const std::vector<uint8_t>& archive) {
   w.Put<uint32_t>(static_cast<uint32_t>(png_access_version_number()));
   w.Put<uint32_t>(static_cast<uint32_t>(zlibVersion()[0]) << 24 | ZLIB_VERNUM);
   w.Put<uint64_t>(archive.size());
-  w.Put<uint32_t>(Crc(archive.data(), archive.size()));
-  w.Put<uint32_t>(Adler(archive.data(), archive.size()));
+  w.Put<uint32_t>(platform::Crc32(archive.data(), archive.size()));
+  w.Put<uint32_t>(platform::Adler32(archive.data(), archive.size()));
 }
 
 }  // namespace
@@ -87,23 +74,17 @@ std::string TCheckedPicturesFile::Encode(const std::vector<uint8_t>& archive, co
     w.Put<uint64_t>(mask.Bits.size());
     w.out.append(reinterpret_cast<const char*>(mask.Bits.data()), mask.Bits.size() * sizeof(uint64_t));
   }
-  w.Put<uint32_t>(Crc(reinterpret_cast<const uint8_t*>(w.out.data()), w.out.size()));
+  platform::SealFile(w.out);
   return std::move(w.out);
 }
 
 std::optional<TCheckedPictures> TCheckedPicturesFile::Decode(const std::vector<uint8_t>& archive, const uint8_t* data,
                                                              size_t size) {
-  // The file's own checksum first: what follows is read from intact bytes.
-  if (size < sizeof(uint32_t)) return std::nullopt;
-  uint32_t stored = 0;
-  std::memcpy(&stored, data + size - sizeof stored, sizeof stored);
-  size -= sizeof stored;
-  if (Crc(data, size) != stored) return std::nullopt;
-
   Writer key;
   PutKey(key, archive);
-  if (size < key.out.size() || std::memcmp(data, key.out.data(), key.out.size()) != 0) return std::nullopt;
-  Reader r(data + key.out.size(), size - key.out.size());
+  const std::optional<std::span<const uint8_t>> body = platform::UnsealFile(key.out, data, size);
+  if (!body) return std::nullopt;
+  Reader r(body->data(), body->size());
 
   TCheckedPictures checked;
   uint64_t count = 0;

@@ -1,68 +1,47 @@
 #include "engine/platform/gl_program_cache.h"
 
-#include <zlib.h>
-
 #include <cstring>
 
 #include "engine/platform/files.h"
+#include "engine/platform/sealed_file.h"
 
 namespace platform {
 namespace {
 
 constexpr char kMagic[4] = {'Q', 'V', 'G', 'P'};
-constexpr uint32_t kFormat = 1;  // of this file, not of the driver's binary
+constexpr uint32_t kFormat = 2;  // of this file, not of the driver's binary
 
 void PutU32(std::string& out, uint32_t value) {
-  char bytes[4];
-  std::memcpy(bytes, &value, 4);
-  out.append(bytes, 4);
+  char bytes[sizeof value];
+  std::memcpy(bytes, &value, sizeof value);
+  out.append(bytes, sizeof value);
 }
 
-bool GetU32(const uint8_t* data, size_t size, size_t& at, uint32_t* value) {
-  if (size - at < 4) return false;
-  std::memcpy(value, data + at, 4);
-  at += 4;
-  return true;
-}
-
-uint32_t Crc(const void* data, size_t size) {
-  // Files of this kind are a few kilobytes: one call of zlib's checksum.
-  return static_cast<uint32_t>(crc32(0L, static_cast<const Bytef*>(data), static_cast<uInt>(size)));
+// What a file for `key` begins with.
+std::string Header(const std::string& key) {
+  std::string header(kMagic, sizeof kMagic);
+  PutU32(header, kFormat);
+  PutU32(header, static_cast<uint32_t>(key.size()));
+  return header + key;
 }
 
 }  // namespace
 
+// The header, the driver's binary format, then the binary itself.
 std::string ProgramBinaryFile::Encode(const std::string& key, const ProgramBinary& binary) {
-  std::string out(kMagic, sizeof kMagic);
-  PutU32(out, kFormat);
-  PutU32(out, static_cast<uint32_t>(key.size()));
-  out += key;
+  std::string out = Header(key);
   PutU32(out, binary.Format);
-  PutU32(out, static_cast<uint32_t>(binary.Bytes.size()));
   out.append(reinterpret_cast<const char*>(binary.Bytes.data()), binary.Bytes.size());
-  PutU32(out, Crc(out.data(), out.size()));
+  SealFile(out);
   return out;
 }
 
 std::optional<ProgramBinary> ProgramBinaryFile::Decode(const std::string& key, const uint8_t* data, size_t size) {
-  // The checksum first: nothing of a damaged file is read.
-  if (size < sizeof kMagic + 4 * 5) return std::nullopt;
-  uint32_t stored = 0;
-  std::memcpy(&stored, data + size - 4, 4);
-  if (stored != Crc(data, size - 4)) return std::nullopt;
-  size -= 4;
-  if (std::memcmp(data, kMagic, sizeof kMagic) != 0) return std::nullopt;
-  size_t at = sizeof kMagic;
-  uint32_t format = 0, keySize = 0;
-  if (!GetU32(data, size, at, &format) || format != kFormat) return std::nullopt;
-  if (!GetU32(data, size, at, &keySize) || size - at < keySize) return std::nullopt;
-  if (key.size() != keySize || std::memcmp(data + at, key.data(), keySize) != 0) return std::nullopt;
-  at += keySize;
+  const std::optional<std::span<const uint8_t>> body = UnsealFile(Header(key), data, size);
   ProgramBinary binary;
-  uint32_t length = 0;
-  if (!GetU32(data, size, at, &binary.Format) || !GetU32(data, size, at, &length)) return std::nullopt;
-  if (length == 0 || size - at != length) return std::nullopt;
-  binary.Bytes.assign(data + at, data + at + length);
+  if (!body || body->size() <= sizeof binary.Format) return std::nullopt;
+  std::memcpy(&binary.Format, body->data(), sizeof binary.Format);
+  binary.Bytes.assign(body->begin() + sizeof binary.Format, body->end());
   return binary;
 }
 
