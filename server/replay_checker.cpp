@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "server/log_text.h"
+
 namespace {
 
 // What a checker may use beyond its CPU time.
@@ -84,7 +86,7 @@ void TReplayChecker::Work() {
     const TCheck verdict = Check(job, &line);
     store_.SetCheck(job.Id, verdict);
     if (log_) {
-      const std::string text = "replay of score " + std::to_string(job.Id) + ": " + line + "\n";
+      const std::string text = "replay of score " + std::to_string(job.Id) + ": " + LogText(line) + "\n";
       std::fputs(text.c_str(), log_);
       std::fflush(log_);
     }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/platform/text_codec.h"
+#include "server/log_text.h"
 #include "server/pages.h"
 #include "server/replay_checker.h"
 #include "server/score_query.h"
@@ -78,24 +79,6 @@ constexpr char kHtml[] = "text/html; charset=utf-8";
 void Refuse(httplib::Response& res, int status, const std::string& reason) {
   res.status = status;
   res.set_content("ERROR|" + reason + "\n", kText);
-}
-
-// The request target as it may go into a log line: printable ASCII, cut short.
-std::string LoggedTarget(const std::string& target) {
-  constexpr size_t kShown = 160;
-  std::string out;
-  for (size_t i = 0; i < target.size() && i < kShown; ++i) {
-    const unsigned char c = static_cast<unsigned char>(target[i]);
-    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-      out += char(c);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    }
-  }
-  if (target.size() > kShown) out += "...(" + std::to_string(target.size()) + " bytes)";
-  return out;
 }
 
 std::string UtcNow() {
@@ -302,11 +285,11 @@ void TScoreServer::Route() {
     if (res.status >= 400 && res.body.compare(0, 6, "ERROR|") == 0) {
       reason = res.body.substr(6);
       while (!reason.empty() && reason.back() == '\n') reason.pop_back();
-      reason = " \"" + reason + "\"";
+      reason = " \"" + LogText(reason) + "\"";
     }
     // One write per line, so lines from different threads never mix.
     // A request the library could not read has no address, method or target.
-    auto field = [](const std::string& text) { return text.empty() ? std::string("-") : LoggedTarget(text); };
+    auto field = [](const std::string& text) { return text.empty() ? std::string("-") : LogText(text); };
     const std::string line = UtcNow() + " " + field(req.remote_addr) + " " + field(req.method) + " " +
                              field(req.target) + " " + std::to_string(res.status) + reason + "\n";
     std::fputs(line.c_str(), log_);
