@@ -22,6 +22,15 @@ bool IsPrintableText(std::string_view text) {
   return true;
 }
 
+// Whether a name shows anything: spaces, no-break spaces, the soft hyphen
+// and the bytes the code page leaves undefined all draw nothing.
+bool HasVisibleCharacter(std::string_view text) {
+  constexpr std::string_view kInvisible("\x20\xA0\xAD\x81\x8D\x8F\x90\x9D");
+  for (char c : text)
+    if (kInvisible.find(c) == std::string_view::npos) return true;
+  return false;
+}
+
 // The part of a score text from "|score=" on: "|score=S|key=K|p=T|add=".
 // Returns the length matched, 0 when the text at `at` is not such a part.
 size_t MatchMiddle(std::string_view text, size_t at, TSubmission* out) {
@@ -129,7 +138,7 @@ bool ReadSubmission(std::string_view code, char key, TSubmission* out, std::stri
   if (s.Name.empty()) return Fail(error, "empty name");
   if (s.Name.size() > kMaxNameLength) return Fail(error, "name too long");
   if (!IsPrintableText(s.Name)) return Fail(error, "name with control characters");
-  if (s.Name.find_first_not_of(' ') == std::string::npos) return Fail(error, "blank name");
+  if (!HasVisibleCharacter(s.Name)) return Fail(error, "name with nothing visible");
   if (s.Extra.size() > kMaxExtraLength) return Fail(error, "extra text too long");
   if (!IsPrintableText(s.Extra)) return Fail(error, "extra text with control characters");
   if (digits.empty() || digits.size() > 8 || (digits.size() > 1 && digits[0] == '0'))

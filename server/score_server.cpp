@@ -1,21 +1,17 @@
 #include "server/score_server.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "engine/platform/text_codec.h"
+#include "server/http_front.h"
 #include "server/log_text.h"
 #include "server/pages.h"
 #include "server/replay_checker.h"
@@ -24,59 +20,10 @@
 
 namespace {
 
-// Request threads with a bounded queue of accepted connections: when every
-// thread is busy and the queue is full, the listener waits, and further
-// clients wait in the system's backlog instead of in our memory.
-class TBoundedPool : public httplib::TaskQueue {
- public:
-  TBoundedPool(int threads, size_t queued) : limit_(queued) {
-    for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
-  }
-  void enqueue(std::function<void()> fn) override {
-    std::unique_lock<std::mutex> lock(mutex_);
-    space_.wait(lock, [this] { return jobs_.size() < limit_ || shutdown_; });
-    if (shutdown_) return;
-    jobs_.push_back(std::move(fn));
-    ready_.notify_one();
-  }
-  void shutdown() override {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      shutdown_ = true;
-    }
-    ready_.notify_all();
-    space_.notify_all();
-    for (auto& t : workers_) t.join();
-  }
-
- private:
-  void Work() {
-    for (;;) {
-      std::function<void()> job;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        ready_.wait(lock, [this] { return !jobs_.empty() || shutdown_; });
-        if (jobs_.empty()) return;  // shut down, and nothing left to finish
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
-      }
-      space_.notify_one();
-      job();
-    }
-  }
-
-  const size_t limit_;
-  std::mutex mutex_;
-  std::condition_variable ready_, space_;
-  std::deque<std::function<void()>> jobs_;
-  std::vector<std::thread> workers_;
-  bool shutdown_ = false;
-};
-
 constexpr char kText[] = "text/plain; charset=utf-8";
 constexpr char kHtml[] = "text/html; charset=utf-8";
 
-void Refuse(httplib::Response& res, int status, const std::string& reason) {
+void Refuse(THttpResponse& res, int status, const std::string& reason) {
   res.status = status;
   res.set_content("ERROR|" + reason + "\n", kText);
 }
@@ -98,91 +45,106 @@ TScoreServer::TScoreServer(const TServerOptions& options, TScoreStore& store, st
       store_(store),
       log_(log),
       tokens_(options.MaxTokens, std::chrono::seconds(options.TokenLifetimeSeconds)),
-      http_(std::make_unique<httplib::Server>()),
       checker_(checker) {
-  const int threads = options_.Threads;
-  http_->new_task_queue = [threads] { return new TBoundedPool(threads, size_t(threads) * 8); };
-  // Only the replay upload has a body; every other request with one is refused unread.
-  http_->set_payload_max_length(checker_ ? kMaxReplayUploadBytes : 1024);
-  // Answers go out in two writes (head, body): without this, the second one
-  // waits for the client's delayed acknowledgement.
-  http_->set_tcp_nodelay(true);
-  http_->set_read_timeout(5, 0);
-  http_->set_write_timeout(5, 0);
-  http_->set_keep_alive_timeout(2);
-  http_->set_keep_alive_max_count(100);
-  http_->set_socket_options([this](socket_t sock) {
-    const int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);  // restart at once after a stop
-    listener_ = sock;
-  });
-  http_->set_default_headers({
-      {"Cache-Control", "no-store"},
-      // The pages carry no script, load nothing from elsewhere and cannot be framed.
-      {"Content-Security-Policy",
-       "default-src 'none'; style-src 'unsafe-inline'; img-src data:; base-uri 'none'; form-action 'none'; "
-       "frame-ancestors 'none'"},
-      {"X-Content-Type-Options", "nosniff"},
-      {"Referrer-Policy", "no-referrer"},
-  });
+  THttpLimits limits;
+  limits.Threads = options_.Threads;
+  limits.MaxQueued = size_t(options_.Threads) * 8;
+  limits.MaxConnections = options_.MaxConnections;
+  limits.ConnectionsPerAddress = options_.ConnectionsPerAddress;
+  limits.HeadSeconds = options_.HeadSeconds;
+  limits.BodySeconds = options_.BodySeconds;
+  limits.IdleSeconds = options_.IdleSeconds;
+  limits.MaxHeadBytes = options_.MaxHeadBytes;
+  limits.TrustedProxy = options_.TrustedProxy;
+  http_ = std::make_unique<THttpFront>(
+      limits, [this](const THttpRequest& head, THttpResponse* refusal, size_t* maxBody) {
+        return CheckHead(head, refusal, maxBody);
+      },
+      [this](const THttpRequest& req, THttpResponse& res) { Dispatch(req, res); },
+      [this](const THttpRequest& req, const THttpResponse& res) { LogRequest(req, res); },
+      std::vector<std::pair<std::string, std::string>>{
+          {"Cache-Control", "no-store"},
+          // The pages carry no script, load nothing from elsewhere and cannot be framed.
+          {"Content-Security-Policy",
+           "default-src 'none'; style-src 'unsafe-inline'; img-src data:; base-uri 'none'; form-action 'none'; "
+           "frame-ancestors 'none'"},
+          {"X-Content-Type-Options", "nosniff"},
+          {"Referrer-Policy", "no-referrer"},
+      });
   Route();
 }
 
 TScoreServer::~TScoreServer() = default;
 
-int TScoreServer::Bind() {
-  const int port = options_.Port == 0 ? http_->bind_to_any_port(options_.Address)
-                                      : (http_->bind_to_port(options_.Address, options_.Port) ? options_.Port : -1);
-  // The library listens with a backlog of five: clients arriving together
-  // beyond that wait a second for their connection to be retried. Listening
-  // again on the bound socket only makes the backlog longer.
-  if (port >= 0 && listener_ >= 0) ::listen(listener_, kListenBacklog);
-  return port;
+int TScoreServer::Bind() { return http_->Bind(options_.Address, options_.Port); }
+
+bool TScoreServer::Run() { return http_->Run(); }
+
+void TScoreServer::Stop() { http_->Stop(); }
+
+void TScoreServer::Get(const std::string& path, THandler handler) { routes_[path]["GET"] = std::move(handler); }
+
+void TScoreServer::Post(const std::string& path, THandler handler) { routes_[path]["POST"] = std::move(handler); }
+
+// Literal paths only; the one numbered path is the replay download.
+void TScoreServer::Dispatch(const THttpRequest& req, THttpResponse& res) {
+  std::string path = req.path;
+  if (checker_ && path.compare(0, std::strlen(kReplayDownloadPath), kReplayDownloadPath) == 0) {
+    const std::string number = path.substr(std::strlen(kReplayDownloadPath));
+    if (!number.empty() && number.size() <= 18 &&
+        std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      path = kReplayDownloadPath;
+  }
+  const auto route = routes_.find(path);
+  if (route == routes_.end()) return Refuse(res, 404, "no such page");
+  const auto handler = route->second.find(req.method == "HEAD" ? "GET" : req.method);
+  if (handler == route->second.end()) return Refuse(res, 405, "method not allowed");
+  handler->second(req, res);
 }
 
-bool TScoreServer::Run() { return http_->listen_after_bind(); }
-
-void TScoreServer::Stop() { http_->stop(); }
+// On the event loop, from the head alone: nothing here may wait.
+bool TScoreServer::CheckHead(const THttpRequest& req, THttpResponse* refusal, size_t* maxBody) {
+  THttpResponse& res = *refusal;
+  *maxBody = 0;
+  if (req.target.size() > kMaxTargetLength) {
+    Refuse(res, 414, "request too long");
+    return false;
+  }
+  if (checker_ && req.method == "POST" && req.path == kReplayUploadPath) {
+    // Bounded before a byte of the body is read.
+    const std::string length = req.get_header_value("Content-Length");
+    if (req.has_header("Transfer-Encoding") || length.empty() || length.size() > 9 ||
+        std::strtoull(length.c_str(), nullptr, 10) > kMaxReplayUploadBytes) {
+      Refuse(res, 413, "a replay of unknown or too great length");
+      res.set_header("Connection", "close");
+      return false;
+    }
+    *maxBody = size_t(std::strtoull(length.c_str(), nullptr, 10));
+    return true;
+  }
+  if (req.method != "GET" && req.method != "HEAD") {
+    Refuse(res, 405, "only GET");
+    res.set_header("Allow", "GET, HEAD");
+    return false;
+  }
+  // Nothing the server answers takes a body; one that came anyway is left
+  // unread, so the connection ends with this answer.
+  if (req.has_header("Transfer-Encoding") ||
+      (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0")) {
+    Refuse(res, 413, "a request with a body");
+    res.set_header("Connection", "close");
+    return false;
+  }
+  return true;
+}
 
 void TScoreServer::Route() {
-  using httplib::Request;
-  using httplib::Response;
+  using Request = THttpRequest;
+  using Response = THttpResponse;
 
-  http_->set_pre_routing_handler([this](const Request& req, Response& res) {
-    if (req.target.size() > kMaxTargetLength) {
-      Refuse(res, 414, "request too long");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    if (checker_ && req.method == "POST" && req.path == kReplayUploadPath) {
-      // Bounded before a byte of the body is read.
-      const std::string length = req.get_header_value("Content-Length");
-      if (req.has_header("Transfer-Encoding") || length.empty() || length.size() > 9 ||
-          std::strtoull(length.c_str(), nullptr, 10) > kMaxReplayUploadBytes) {
-        Refuse(res, 413, "a replay of unknown or too great length");
-        res.set_header("Connection", "close");
-        return httplib::Server::HandlerResponse::Handled;
-      }
-      return httplib::Server::HandlerResponse::Unhandled;
-    }
-    if (req.method != "GET" && req.method != "HEAD") {
-      Refuse(res, 405, "only GET");
-      res.set_header("Allow", "GET, HEAD");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    // Nothing the server answers takes a body; one that came anyway is left
-    // unread, so the connection ends with this answer.
-    if (req.has_header("Transfer-Encoding") ||
-        (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0")) {
-      Refuse(res, 413, "a request with a body");
-      res.set_header("Connection", "close");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
+  Get("/", [this](const Request&, Response& res) { res.set_content(HomePage(store_.Best(3)), kHtml); });
 
-  http_->Get("/", [this](const Request&, Response& res) { res.set_content(HomePage(store_.Best(3)), kHtml); });
-
-  http_->Get("/cgi/version.pl", [this](const Request& req, Response& res) {
+  Get("/cgi/version.pl", [this](const Request& req, Response& res) {
     const size_t mark = req.target.find('?');
     const std::string query = mark == std::string::npos ? std::string() : req.target.substr(mark + 1);
     TScoreQuery q;
@@ -233,19 +195,19 @@ void TScoreServer::Route() {
   });
 
   if (checker_) {
-    http_->Get(kAllScoresPath, [this](const Request&, Response& res) {
+    Get(kAllScoresPath, [this](const Request&, Response& res) {
       res.set_content(WorldPage(store_.Best(kWorldPageRows), TWorldView::All), kHtml);
     });
-    http_->Get(R"(/qorvane/replay/(\d{1,18}))", [this](const Request& req, Response& res) {
+    Get(kReplayDownloadPath, [this](const Request& req, Response& res) {
+      const std::string number = req.path.substr(std::strlen(kReplayDownloadPath));
       std::string replay;
-      if (!store_.Replay(std::stoll(req.matches[1].str()), &replay)) return Refuse(res, 404, "no such replay");
-      res.set_header("Content-Disposition",
-                     "attachment; filename=\"qorvane-" + req.matches[1].str() + ".qvreplay\"");
+      if (!store_.Replay(std::stoll(number), &replay)) return Refuse(res, 404, "no such replay");
+      res.set_header("Content-Disposition", "attachment; filename=\"qorvane-" + number + ".qvreplay\"");
       res.set_content(replay, "application/octet-stream");
     });
     // The recorded game of a submission, under the submission's token: once,
     // from the same address, within the token's lifetime.
-    http_->Post(kReplayUploadPath, [this](const Request& req, Response& res) {
+    Post(kReplayUploadPath, [this](const Request& req, Response& res) {
       const std::string token = req.get_param_value("token");
       if (token.empty() || token.size() > kMaxTokenLength ||
           !std::all_of(token.begin(), token.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
@@ -270,29 +232,20 @@ void TScoreServer::Route() {
     });
   }
 
-  http_->set_error_handler([](const Request&, Response& res) {
-    if (!res.body.empty()) return;
-    if (res.status == 404) return Refuse(res, 404, "no such page");
-    Refuse(res, res.status, "request refused");
-  });
+}
 
-  http_->set_exception_handler([](const Request&, Response& res, std::exception_ptr) {
-    Refuse(res, 500, "internal error");
-  });
-
-  http_->set_logger([this](const Request& req, const Response& res) {
-    std::string reason;
-    if (res.status >= 400 && res.body.compare(0, 6, "ERROR|") == 0) {
-      reason = res.body.substr(6);
-      while (!reason.empty() && reason.back() == '\n') reason.pop_back();
-      reason = " \"" + LogText(reason) + "\"";
-    }
-    // One write per line, so lines from different threads never mix.
-    // A request the library could not read has no address, method or target.
-    auto field = [](const std::string& text) { return text.empty() ? std::string("-") : LogText(text); };
-    const std::string line = UtcNow() + " " + field(req.remote_addr) + " " + field(req.method) + " " +
-                             field(req.target) + " " + std::to_string(res.status) + reason + "\n";
-    std::fputs(line.c_str(), log_);
-    std::fflush(log_);
-  });
+void TScoreServer::LogRequest(const THttpRequest& req, const THttpResponse& res) {
+  std::string reason;
+  if (res.status >= 400 && res.body.compare(0, 6, "ERROR|") == 0) {
+    reason = res.body.substr(6);
+    while (!reason.empty() && reason.back() == '\n') reason.pop_back();
+    reason = " \"" + LogText(reason) + "\"";
+  }
+  // One write per line, so lines from different threads never mix.
+  // A request the library could not read has no address, method or target.
+  auto field = [](const std::string& text) { return text.empty() ? std::string("-") : LogText(text); };
+  const std::string line = UtcNow() + " " + field(req.remote_addr) + " " + field(req.method) + " " +
+                           field(req.target) + " " + (res.status ? std::to_string(res.status) : std::string("-")) + reason + "\n";
+  std::fputs(line.c_str(), log_);
+  std::fflush(log_);
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,9 +13,9 @@
 #include "server/server_options.h"
 #include "server/token_book.h"
 
-namespace httplib {
-class Server;
-}
+class THttpFront;
+struct THttpRequest;
+struct THttpResponse;
 class TScoreStore;
 class TReplayChecker;
 
@@ -36,13 +37,20 @@ class TScoreServer {
   void Stop();
 
  private:
+  using THandler = std::function<void(const THttpRequest&, THttpResponse&)>;
   void Route();
+  void Get(const std::string& path, THandler handler);
+  void Post(const std::string& path, THandler handler);
+  bool CheckHead(const THttpRequest& req, THttpResponse* refusal, size_t* maxBody);
+  void Dispatch(const THttpRequest& req, THttpResponse& res);
+  void LogRequest(const THttpRequest& req, const THttpResponse& res);
 
   TServerOptions options_;
   TScoreStore& store_;
   std::FILE* log_;
   TTokenBook tokens_;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<THttpFront> http_;
+  std::map<std::string, std::map<std::string, THandler>> routes_;  // path, method
   TReplayChecker* checker_;
   // Submissions whose replay may still come: by their token, for as long as
   // a token lives.
@@ -54,7 +62,6 @@ class TScoreServer {
   };
   std::mutex awaitedMutex_;
   std::map<std::string, TAwaited> awaited_;
-  int listener_ = -1;  // the listening socket, once bound
 };
 
 // The path the game POSTs its recorded game to, after the submission.
@@ -64,5 +71,3 @@ constexpr size_t kMaxReplayUploadBytes = 4u << 20;
 
 // Longest request target (path and query) the server reads.
 constexpr size_t kMaxTargetLength = 2048;
-// Connections the system may hold for the server before it accepts them.
-constexpr int kListenBacklog = 128;

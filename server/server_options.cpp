@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "protocol/score_submission.h"
+#include "server/http_exchange.h"
 
 namespace {
 
@@ -67,6 +68,28 @@ std::string ServerUsage() {
          "  --threads N        request threads (default " +
          std::to_string(d.Threads) +
          ")\n"
+         "  --max-connections N        open connections in all (default " +
+         std::to_string(d.MaxConnections) +
+         ")\n"
+         "  --connections-per-address N  open connections from one address (default " +
+         std::to_string(d.ConnectionsPerAddress) +
+         ")\n"
+         "  --head-seconds S   a request's line and headers must arrive within S seconds\n"
+         "                     of the connection or the previous answer (default " +
+         std::to_string(d.HeadSeconds) +
+         ")\n"
+         "  --body-seconds S   and its body within S seconds of its head (default " +
+         std::to_string(d.BodySeconds) +
+         ")\n"
+         "  --idle-seconds S   a connection silent for S seconds is closed (default " +
+         std::to_string(d.IdleSeconds) +
+         ")\n"
+         "  --max-head-bytes N bytes of a request's line and headers (default " +
+         std::to_string(d.MaxHeadBytes) +
+         ")\n"
+         "  --trusted-proxy ADDR  the address of a proxy in front (nginx): only for\n"
+         "                     requests from it, X-Real-IP (or the last X-Forwarded-For\n"
+         "                     entry) names the client (default: none)\n"
          "  --data DIR         check submitted games by playing them again; DIR holds\n"
          "                     Data/data.oil (the world page then shows checked scores)\n"
          "  --checker FILE     the qorvane-replay-check program (default: next to this one)\n"
@@ -92,6 +115,9 @@ bool ParseServerOptions(int argc, const char* const* argv, TServerOptions* o, bo
     }
     static const char* const kWithValue[] = {"--address", "--port",       "--db",     "--key",
                                              "--token-ttl", "--max-tokens", "--threads",
+                                             "--max-connections", "--connections-per-address",
+                                             "--head-seconds", "--body-seconds", "--idle-seconds",
+                                             "--max-head-bytes", "--trusted-proxy",
                                              "--data",      "--checker",    "--checkers", "--check-seconds"};
     bool known = false;
     for (const char* k : kWithValue) known = known || flag == k;
@@ -122,6 +148,29 @@ bool ParseServerOptions(int argc, const char* const* argv, TServerOptions* o, bo
     } else if (flag == "--threads") {
       if (!ReadNumber(value, 1, 256, &n)) return *error = "--threads needs a number from 1 to 256", false;
       o->Threads = int(n);
+    } else if (flag == "--max-connections") {
+      if (!ReadNumber(value, 1, 100000, &n)) return *error = "--max-connections needs a number from 1 to 100000", false;
+      o->MaxConnections = unsigned(n);
+    } else if (flag == "--connections-per-address") {
+      if (!ReadNumber(value, 1, 100000, &n))
+        return *error = "--connections-per-address needs a number from 1 to 100000", false;
+      o->ConnectionsPerAddress = unsigned(n);
+    } else if (flag == "--head-seconds") {
+      if (!ReadNumber(value, 1, 3600, &n)) return *error = "--head-seconds needs seconds from 1 to 3600", false;
+      o->HeadSeconds = int(n);
+    } else if (flag == "--body-seconds") {
+      if (!ReadNumber(value, 1, 3600, &n)) return *error = "--body-seconds needs seconds from 1 to 3600", false;
+      o->BodySeconds = int(n);
+    } else if (flag == "--idle-seconds") {
+      if (!ReadNumber(value, 1, 3600, &n)) return *error = "--idle-seconds needs seconds from 1 to 3600", false;
+      o->IdleSeconds = int(n);
+    } else if (flag == "--max-head-bytes") {
+      if (!ReadNumber(value, 1024, 1 << 20, &n))
+        return *error = "--max-head-bytes needs a number from 1024 to 1048576", false;
+      o->MaxHeadBytes = size_t(n);
+    } else if (flag == "--trusted-proxy") {
+      o->TrustedProxy = NormalAddress(value);
+      if (o->TrustedProxy.empty()) return *error = "--trusted-proxy needs an IPv4 or IPv6 address", false;
     } else if (flag == "--data") {
       if (!*value) return *error = "--data needs a folder", false;
       o->DataDir = value;

@@ -11,6 +11,14 @@ struct TServerOptions {
   int TokenLifetimeSeconds = 120;
   size_t MaxTokens = 10000;
   int Threads = 32;
+  // What one connection and one address may take of the HTTP side.
+  unsigned MaxConnections = 512;
+  unsigned ConnectionsPerAddress = 16;
+  int HeadSeconds = 10;
+  int BodySeconds = 30;
+  int IdleSeconds = 5;
+  size_t MaxHeadBytes = 8192;
+  std::string TrustedProxy;  // empty: every client talks to us directly
   // Checking submitted games by playing them again: on when DataDir is set.
   std::string DataDir;   // the folder with Data/data.oil
   std::string Checker;   // qorvane-replay-check; empty: next to the server

@@ -86,6 +86,7 @@ TEST(ScoreQuery, ReadsWhatTheGameSends) {
       {"O'Brien\"; --", 77, ""},                       // quotes are just text
       {std::string(kMaxNameLength, 'N'), 5, std::string(kMaxExtraLength, 'e')},
       {"\xC5sa M\xFCller", 350, ""},                  // the game's single-byte letters
+      {"\xA0\x81.\x9D", 1, ""},                       // one visible character is enough
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,6 +122,8 @@ TEST(ScoreQuery, RefusesBadCodesAndBadTexts) {
       {"missing token field", RawCode("type=0|name=Ann|score=1|key=" + key + "|add=|z=")},
       {"empty name", GameCode("", 100)},
       {"blank name", GameCode("   ", 100)},
+      {"undefined code-page bytes", GameCode("\x81\x8D\x8F\x90\x9D", 100)},
+      {"no-break spaces and a soft hyphen", GameCode("\xA0 \xA0\xAD", 100)},
       {"long name", GameCode(std::string(kMaxNameLength + 1, 'N'), 100)},
       {"control in name", GameCode("A\nB", 100)},
       {"delete in name", GameCode("A\x7F", 100)},

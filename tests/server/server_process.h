@@ -20,6 +20,7 @@ class TServerProcess {
 
   bool Running() const { return pid_ > 0 && port_ > 0; }
   int Port() const { return port_; }
+  pid_t Pid() const { return pid_; }
   // "http://127.0.0.1:PORT", without a trailing "/".
   std::string Url() const;
   // Sends the signal and waits for the process; the exit status as waitpid gives it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "http_probe.h"
+#include "raw_client.h"
 #include "protocol/letter_code.h"
 #include "protocol/score_submission.h"
 #include "server/score_query.h"
@@ -256,6 +258,89 @@ TEST_F(ScoreServer, AKilledServerKeepsEveryScore) {
   EXPECT_EQ(Rows().size(), 3u);
 }
 
+TEST_F(ScoreServer, PathsAreLiteralAndRequestFramingIsStrict) {
+  Start();
+  auto status = [&](const std::string& request) {
+    return StatusOf(Exchange("127.0.0.1", server->Port(), request));
+  };
+  const std::string handshake = std::string("GET ") + kHandshakePath + " HTTP/1.1\r\nHost: q\r\nConnection: close\r\n";
+  EXPECT_EQ(status(handshake + "\r\n"), 200);
+  EXPECT_EQ(status("GET /cgi/versionXpl?version&prg=Qorvane HTTP/1.1\r\nHost: q\r\nConnection: close\r\n\r\n"), 404);
+  EXPECT_EQ(status("GET /cgi/version.pl/?version&prg=Qorvane HTTP/1.1\r\nHost: q\r\nConnection: close\r\n\r\n"), 404);
+  EXPECT_EQ(status("GET /cgi/version%2Epl?version&prg=Qorvane HTTP/1.1\r\nHost: q\r\nConnection: close\r\n\r\n"), 404);
+  EXPECT_EQ(status("GET /qorvane/replay/1 HTTP/1.1\r\nHost: q\r\nConnection: close\r\n\r\n"), 404);  // no checking, no replays
+  EXPECT_EQ(status(handshake + "Content-Length: 0\r\nContent-Length: 5\r\n\r\nhello"), 400);
+  EXPECT_EQ(status(handshake + "Content-Length: 0, 5\r\n\r\nhello"), 400);
+  EXPECT_EQ(status(handshake + "Content-Length: 0\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"), 400);
+  EXPECT_EQ(status(handshake + "Content-Length: 0\r\nContent-Length: 0\r\n\r\n"), 200);
+  // A head beyond its bound is refused before it is all read.
+  EXPECT_EQ(status(handshake + "X-Big: " + std::string(64 << 10, 'a') + "\r\n\r\n"), 431);
+  EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(ScoreServer, OneAddressHoldsOnlyItsShareOfConnections) {
+  Start({"--connections-per-address", "4"});
+  std::vector<int> held;
+  for (int i = 0; i < 4; ++i) held.push_back(ConnectFrom("127.0.0.7", server->Port()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // taken by the server
+  const int fifth = ConnectFrom("127.0.0.7", server->Port());
+  EXPECT_TRUE(ClosedWithin(fifth, 5));
+  close(fifth);
+  EXPECT_EQ(Get(kHandshakePath, "127.0.0.8").Status, 200);  // other addresses are served
+  close(held.back());
+  held.pop_back();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(Get(kHandshakePath, "127.0.0.7").Status, 200);  // a closed one makes room
+  for (int fd : held) close(fd);
+}
+
+TEST_F(ScoreServer, SlowAndSilentConnectionsAreClosed) {
+  Start({"--head-seconds", "2", "--idle-seconds", "1"});
+  const int silent = ConnectFrom("127.0.0.1", server->Port());
+  const int slow = ConnectFrom("127.0.0.2", server->Port());
+  ASSERT_GE(send(slow, "GET / HTTP/1.1\r\n", 16, MSG_NOSIGNAL), 0);
+  bool slowClosed = false;
+  // A byte every half second keeps the connection busy but never ends the head.
+  for (int i = 0; i < 20 && !slowClosed; ++i) {
+    slowClosed = send(slow, "X", 1, MSG_NOSIGNAL) != 1 || ClosedWithin(slow, 0.5);
+  }
+  EXPECT_TRUE(slowClosed);
+  EXPECT_TRUE(ClosedWithin(silent, 10));
+  close(slow);
+  close(silent);
+  std::string log = Log();
+  for (int i = 0; i < 100 && log.find(" 408 ") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    log = Log();
+  }
+  EXPECT_NE(log.find("127.0.0.2 - - 408 \"request not complete in time\""), std::string::npos) << log;
+}
+
+TEST_F(ScoreServer, OnlyTheTrustedProxyNamesTheClient) {
+  Start({"--trusted-proxy", "127.0.0.9"});
+  auto get = [&](const std::string& from, const std::string& target, const std::string& client) {
+    return Exchange(from, server->Port(),
+                    "GET " + target + " HTTP/1.1\r\nHost: q\r\nConnection: close\r\nX-Real-IP: " + client +
+                        "\r\nX-Forwarded-For: " + client + "\r\n\r\n");
+  };
+  const std::string answer = get("127.0.0.9", kHandshakePath, "198.51.100.7");
+  const std::string token = HandshakeToken(answer.substr(answer.find("\r\n\r\n") + 4));
+  ASSERT_EQ(token.size(), 32u) << answer;
+  const std::string target = kSubmissionPath + EncodeLetters(ScoreText("Proxied", 700, token, ""));
+  // The proxy's own address, or a direct client that claims the player's, is not the player.
+  EXPECT_EQ(StatusOf(get("127.0.0.9", target, "198.51.100.8")), 403);
+  EXPECT_EQ(StatusOf(get("127.0.0.10", target, "198.51.100.7")), 403);
+  EXPECT_EQ(Submit("Direct", 5, "127.0.0.11").Status, 200);  // no headers: the peer's address
+  EXPECT_EQ(StatusOf(get("127.0.0.9", target, "198.51.100.7")), 200);
+  EXPECT_EQ(Rows().size(), 2u);
+  std::string log = Log();
+  for (int i = 0; i < 100 && Count(log, "198.51.100.7 GET") < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    log = Log();
+  }
+  EXPECT_EQ(Count(log, "198.51.100.7 GET"), 2u) << log;
+}
+
 TEST(ScoreServerOptions, HelpBadOptionsAndAnUnusableFile) {
   auto run = [](const std::string& args) {
     const int status = std::system((std::string(QV_SERVER_BIN) + " " + args + " >/dev/null 2>&1").c_str());
@@ -266,5 +351,7 @@ TEST(ScoreServerOptions, HelpBadOptionsAndAnUnusableFile) {
   EXPECT_EQ(run("--port 70000"), 2);
   EXPECT_EQ(run("--key ab"), 2);
   EXPECT_EQ(run("--port"), 2);
+  EXPECT_EQ(run("--trusted-proxy nginx.local"), 2);
+  EXPECT_EQ(run("--connections-per-address 0"), 2);
   EXPECT_EQ(run("--port 0 --db /nonexistent-folder/scores.db"), 1);
 }
