@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     std::fputs(ServerUsage().c_str(), stdout);
     return 0;
   }
-  const std::unique_ptr<TScoreStore> store = TScoreStore::Open(options.DbPath, &error);
+  const std::unique_ptr<TScoreStore> store = OpenScoreStore(options.DbPath, &error);
   if (!store) {
     std::fprintf(stderr, "qorvane-server: %s: %s\n", options.DbPath.c_str(), error.c_str());
     return 1;
@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
                                          : (fs::read_symlink("/proc/self/exe", ec).parent_path() / "qorvane-replay-check").string();
     c.Workers = options.Checkers;
     c.SecondsPerReplay = options.CheckSeconds;
+    c.LeaseSeconds = options.CheckLeaseSeconds;
+    c.ScratchDir = fs::absolute(options.ScratchDir.empty() ? options.DbPath + ".scratch" : options.ScratchDir, ec).string();
     if (!fs::exists(fs::path(c.DataDir) / "Data" / "data.oil", ec)) {
       std::fprintf(stderr, "qorvane-server: no Data/data.oil in %s\n", c.DataDir.c_str());
       return 1;
@@ -80,6 +82,9 @@ int main(int argc, char** argv) {
   // Run also ends without a signal (a failed listener): wake the stopper.
   pthread_kill(stopper.native_handle(), SIGTERM);
   stopper.join();
+  // Checks under way are abandoned, not waited for: their jobs go back to
+  // the queue and are checked at the next start.
+  if (checker) checker->Stop();
   std::fprintf(stderr, "qorvane-server: stopped\n");
   return served ? 0 : 1;
 }

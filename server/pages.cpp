@@ -167,7 +167,11 @@ std::string ScoreTable(const std::vector<TScoreRow>& rows, bool dates, bool repl
     if (dates) html += "<td class=\"date\">" + Date(rows[i].SubmittedAt) + "</td>";
     if (replays) {
       static const char* const kChecks[] = {"no replay", "checking", "verified", "not verified"};
-      html += std::string("<td class=\"check\">") + kChecks[int(rows[i].Check)] + "</td><td class=\"replay\">";
+      html += std::string("<td class=\"check\">") + kChecks[int(rows[i].Check)];
+      // Why a score is not verified ("development keys used", "copy of score #12").
+      if (rows[i].Check == TCheck::Failed && !rows[i].Reason.empty())
+        html += "<br><span class=\"reason\">" + HtmlEscape(rows[i].Reason) + "</span>";
+      html += "</td><td class=\"replay\">";
       if (rows[i].HasReplay)
         html += std::string("<a href=\"") + kReplayDownloadPath + std::to_string(rows[i].Id) + "\">download</a>";
       html += "</td>";

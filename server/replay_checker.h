@@ -1,11 +1,13 @@
 #pragma once
-// Checks submitted games by playing them again: a bounded queue and a few
-// workers, each running qorvane-replay-check as a child process with limits on
-// its CPU time and memory, so that no replay can crash, stall or starve the
-// server. The verdict goes into the score file.
+// Checks submitted games by playing them again: a few workers, each taking
+// the next recording from the store's check queue under a lease and running
+// qorvane-replay-check on it as a child process (checker_process.h). The
+// queue lives in the store, so a full moment only delays a check, a stop or
+// a crash loses none, and any number of processes may work one queue.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,38 +20,42 @@ struct TCheckerOptions {
   std::string DataDir;   // the folder with Data/data.oil
   int Workers = 2;
   int SecondsPerReplay = 120;  // CPU seconds; the wall clock gets twice that
-  size_t MaxQueued = 64;
+  int LeaseSeconds = 30;       // a job whose worker stopped renewing it is taken again after this
+  // The workers' scratch folders are made in it (check-1, check-2, ...);
+  // what an earlier run left there is removed at start.
+  std::string ScratchDir;
 };
 
 class TReplayChecker {
  public:
   TReplayChecker(const TCheckerOptions& options, TScoreStore& store, std::FILE* log);
-  ~TReplayChecker();  // finishes the checks under way, drops the queued ones
+  // Stops: checks under way are abandoned and go back to the queue.
+  ~TReplayChecker();
   TReplayChecker(const TReplayChecker&) = delete;
   TReplayChecker& operator=(const TReplayChecker&) = delete;
 
-  // Queues the score's replay; false when the queue is full (the score stays
-  // unchecked).
-  bool Queue(int64_t id, int32_t score, const std::string& replay);
-  // Waits until nothing is queued or being checked (tests).
-  void Drain();
+  // A recording was queued: an idle worker looks at once instead of at its
+  // next round.
+  void Wake();
+  // Abandons the checks under way (their jobs go back to the queue) and
+  // waits for the workers; also done by the destructor.
+  void Stop();
+
+  // How long a recording that could not be checked waits before its next
+  // attempt: doubling from two seconds up to ten minutes.
+  static int64_t RetryDelayMs(int attempts);
 
  private:
-  struct TJob {
-    int64_t Id;
-    int32_t Score;
-    std::string Replay;
-  };
-  void Work();
-  TCheck Check(const TJob& job, std::string* line);
+  void Work(int index);
+  void Log(const std::string& line);
 
   TCheckerOptions options_;
   TScoreStore& store_;
   std::FILE* log_;
+  std::string workerPrefix_;
   std::mutex mutex_;
-  std::condition_variable ready_, idle_;
-  std::deque<TJob> jobs_;
-  int busy_ = 0;
-  bool stopping_ = false;
+  std::condition_variable wake_;
+  uint64_t wakes_ = 0;
+  std::atomic<bool> stopping_{false};
   std::vector<std::thread> workers_;
 };

@@ -14,6 +14,8 @@
 #include "server/http_front.h"
 #include "server/log_text.h"
 #include "server/pages.h"
+#include "server/random_token.h"
+#include "server/recording_hash.h"
 #include "server/replay_checker.h"
 #include "server/score_query.h"
 #include "server/score_store.h"
@@ -26,6 +28,11 @@ constexpr char kHtml[] = "text/html; charset=utf-8";
 void Refuse(THttpResponse& res, int status, const std::string& reason) {
   res.status = status;
   res.set_content("ERROR|" + reason + "\n", kText);
+}
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 std::string UtcNow() {
@@ -44,7 +51,6 @@ TScoreServer::TScoreServer(const TServerOptions& options, TScoreStore& store, st
     : options_(options),
       store_(store),
       log_(log),
-      tokens_(options.MaxTokens, std::chrono::seconds(options.TokenLifetimeSeconds)),
       checker_(checker) {
   THttpLimits limits;
   limits.Threads = options_.Threads;
@@ -114,7 +120,7 @@ bool TScoreServer::CheckHead(const THttpRequest& req, THttpResponse* refusal, si
     // Bounded before a byte of the body is read.
     const std::string length = req.get_header_value("Content-Length");
     if (req.has_header("Transfer-Encoding") || length.empty() || length.size() > 9 ||
-        std::strtoull(length.c_str(), nullptr, 10) > kMaxReplayUploadBytes) {
+        std::strtoull(length.c_str(), nullptr, 10) > std::min(options_.MaxRecordingBytes, kMaxReplayUploadBytes)) {
       Refuse(res, 413, "a replay of unknown or too great length");
       res.set_header("Connection", "close");
       return false;
@@ -142,7 +148,10 @@ void TScoreServer::Route() {
   using Request = THttpRequest;
   using Response = THttpResponse;
 
-  Get("/", [this](const Request&, Response& res) { res.set_content(HomePage(store_.Best(3)), kHtml); });
+  Get("/", [this](const Request&, Response& res) {
+    // While games are checked, the captains to beat are verified ones.
+    res.set_content(HomePage(store_.Best(3, checker_ ? TBoard::Verified : TBoard::All)), kHtml);
+  });
 
   Get("/cgi/version.pl", [this](const Request& req, Response& res) {
     const size_t mark = req.target.find('?');
@@ -150,11 +159,14 @@ void TScoreServer::Route() {
     TScoreQuery q;
     std::string error;
     if (!ParseScoreQuery(query, &q, &error)) return Refuse(res, 400, error);
-    const auto now = TTokenBook::Clock::now();
+    const int64_t now = NowMs();
+    const int64_t tokenLifetimeMs = int64_t(options_.TokenLifetimeSeconds) * 1000;
     switch (q.Kind) {
       case TQueryKind::Handshake: {
-        const std::string token = tokens_.Issue(req.remote_addr, now);
-        if (token.empty()) return Refuse(res, 503, "too many handshakes, try again later");
+        const std::string token = RandomToken();
+        // The store keeps the token's digest only.
+        if (!store_.IssueToken(Sha256Hex(token), req.remote_addr, now, now + tokenLifetimeMs, options_.Limits))
+          return Refuse(res, 500, "no token could be stored");
         // The token is the fifth field; the game reads up to the fifth "|".
         res.set_content("OK|Qorvane|1|" + std::to_string(options_.TokenLifetimeSeconds) + "|" + token + "|\n",
                         kText);
@@ -164,44 +176,44 @@ void TScoreServer::Route() {
         TSubmission s;
         if (!ReadSubmission(q.Code, options_.Key, &s, &error))
           return Refuse(res, error == "wrong key" ? 403 : 400, error);
-        switch (tokens_.Redeem(s.Token, req.remote_addr, now)) {
-          case TTokenBook::TRedeem::Ok: break;
-          case TTokenBook::TRedeem::Unknown: return Refuse(res, 403, "unknown or used token");
-          case TTokenBook::TRedeem::Expired: return Refuse(res, 403, "expired token");
-          case TTokenBook::TRedeem::OtherAddress: return Refuse(res, 403, "token of another address");
-        }
-        int64_t id = 0;
-        if (!store_.Add(platform::Cp1252ToUtf8(s.Name), s.Score, platform::Cp1252ToUtf8(s.Extra), req.remote_addr,
-                        int64_t(std::time(nullptr)), &id))
-          return Refuse(res, 500, "the score could not be stored");
-        if (checker_) {
-          std::lock_guard<std::mutex> lock(awaitedMutex_);
-          for (auto it = awaited_.begin(); it != awaited_.end();)
-            it = it->second.Until < now ? awaited_.erase(it) : std::next(it);
-          if (awaited_.size() < options_.MaxTokens)
-            awaited_[s.Token] = TAwaited{id, s.Score, req.remote_addr,
-                                         now + std::chrono::seconds(options_.TokenLifetimeSeconds)};
+        TSubmitRequest r;
+        r.TokenKey = Sha256Hex(s.Token);
+        r.Address = req.remote_addr;
+        r.NowMs = now;
+        r.Score = TNewScore{platform::Cp1252ToUtf8(s.Name), s.Score, platform::Cp1252ToUtf8(s.Extra), req.remote_addr,
+                            now / 1000};
+        // Its recording may follow under the same token, for as long as a token lives.
+        r.AwaitRecording = checker_ != nullptr;
+        r.AwaitUntilMs = now + tokenLifetimeMs;
+        switch (store_.Submit(r, options_.Limits, nullptr)) {
+          case TSubmitResult::Stored: break;
+          case TSubmitResult::UnknownToken: return Refuse(res, 403, "unknown or used token");
+          case TSubmitResult::ExpiredToken: return Refuse(res, 403, "expired token");
+          case TSubmitResult::OtherAddress: return Refuse(res, 403, "token of another address");
+          case TSubmitResult::TooManyAwaited:
+            return Refuse(res, 429, "too many scores from this address await their replay, try again later");
+          case TSubmitResult::Failed: return Refuse(res, 500, "the score could not be stored");
         }
         res.set_content("OK\n", kText);
         return;
       }
       case TQueryKind::WorldScores:
         if (checker_)
-          res.set_content(WorldPage(store_.Best(kWorldPageRows, true), TWorldView::Verified), kHtml);
+          res.set_content(WorldPage(store_.Best(kWorldPageRows, TBoard::Verified), TWorldView::Verified), kHtml);
         else
-          res.set_content(WorldPage(store_.Best(kWorldPageRows)), kHtml);
+          res.set_content(WorldPage(store_.Best(kWorldPageRows, TBoard::All)), kHtml);
         return;
     }
   });
 
   if (checker_) {
     Get(kAllScoresPath, [this](const Request&, Response& res) {
-      res.set_content(WorldPage(store_.Best(kWorldPageRows), TWorldView::All), kHtml);
+      res.set_content(WorldPage(store_.Best(kWorldPageRows, TBoard::All), TWorldView::All), kHtml);
     });
     Get(kReplayDownloadPath, [this](const Request& req, Response& res) {
       const std::string number = req.path.substr(std::strlen(kReplayDownloadPath));
       std::string replay;
-      if (!store_.Replay(std::stoll(number), &replay)) return Refuse(res, 404, "no such replay");
+      if (!store_.Recording(std::stoll(number), &replay)) return Refuse(res, 404, "no such replay");
       res.set_header("Content-Disposition", "attachment; filename=\"qorvane-" + number + ".qvreplay\"");
       res.set_content(replay, "application/octet-stream");
     });
@@ -212,21 +224,26 @@ void TScoreServer::Route() {
       if (token.empty() || token.size() > kMaxTokenLength ||
           !std::all_of(token.begin(), token.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
         return Refuse(res, 400, "a token of letters and digits");
-      if (req.body.empty() || req.body.size() > kMaxReplayUploadBytes) return Refuse(res, 400, "no replay");
-      TAwaited awaited;
-      {
-        std::lock_guard<std::mutex> lock(awaitedMutex_);
-        const auto it = awaited_.find(token);
-        if (it == awaited_.end() || it->second.Until < TTokenBook::Clock::now())
-          return Refuse(res, 403, "no submission awaits a replay under this token");
-        if (it->second.Address != req.remote_addr) return Refuse(res, 403, "token of another address");
-        awaited = it->second;
-        awaited_.erase(it);
+      if (req.body.empty() || req.body.size() > std::min(options_.MaxRecordingBytes, kMaxReplayUploadBytes))
+        return Refuse(res, 400, "no replay");
+      TUploadRequest r;
+      r.TokenKey = Sha256Hex(token);
+      r.Address = req.remote_addr;
+      r.NowMs = NowMs();
+      r.Recording = req.body;
+      r.Hash = Sha256Hex(req.body);
+      const TUploadOutcome outcome = store_.AttachRecording(r, options_.Limits);
+      switch (outcome.Result) {
+        case TUploadResult::Queued: checker_->Wake(); break;
+        case TUploadResult::Copy: break;  // stored as refused: the reason is on the page of all scores
+        case TUploadResult::NoSubmission: return Refuse(res, 403, "no submission awaits a replay under this token");
+        case TUploadResult::OtherAddress: return Refuse(res, 403, "token of another address");
+        case TUploadResult::TooManyQueued:
+          return Refuse(res, 429, "too many replays from this address await their check, try again later");
+        case TUploadResult::OverStoredBytes:
+          return Refuse(res, 429, "this address has stored its share of replays");
+        case TUploadResult::Failed: return Refuse(res, 500, "the replay could not be stored");
       }
-      if (!store_.AttachReplay(awaited.Id, req.body, TCheck::Checking))
-        return Refuse(res, 500, "the replay could not be stored");
-      // A full queue leaves the score unchecked; it is never shown as verified.
-      if (!checker_->Queue(awaited.Id, awaited.Score, req.body)) store_.SetCheck(awaited.Id, TCheck::NoReplay);
       res.status = 202;
       res.set_content("OK\n", kText);
     });

@@ -1,17 +1,14 @@
 #pragma once
 // The score server's HTTP side: the home page, and /cgi/version.pl with the
 // handshake, the submission and the world high-score page.
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "server/server_options.h"
-#include "server/token_book.h"
 
 class THttpFront;
 struct THttpRequest;
@@ -48,25 +45,15 @@ class TScoreServer {
   TServerOptions options_;
   TScoreStore& store_;
   std::FILE* log_;
-  TTokenBook tokens_;
   std::unique_ptr<THttpFront> http_;
   std::map<std::string, std::map<std::string, THandler>> routes_;  // path, method
   TReplayChecker* checker_;
-  // Submissions whose replay may still come: by their token, for as long as
-  // a token lives.
-  struct TAwaited {
-    int64_t Id;
-    int32_t Score;
-    std::string Address;
-    std::chrono::steady_clock::time_point Until;
-  };
-  std::mutex awaitedMutex_;
-  std::map<std::string, TAwaited> awaited_;
 };
 
 // The path the game POSTs its recorded game to, after the submission.
 constexpr char kReplayUploadPath[] = "/qorvane/replay";
-// Largest recorded game the server takes.
+// Largest recorded game the server can be set to take (--max-recording):
+// the largest the recording format allows.
 constexpr size_t kMaxReplayUploadBytes = 4u << 20;
 
 // Longest request target (path and query) the server reads.

@@ -62,9 +62,6 @@ std::string ServerUsage() {
          "  --token-ttl SECS   how long a handshake token stays good (default " +
          std::to_string(d.TokenLifetimeSeconds) +
          ")\n"
-         "  --max-tokens N     how many tokens may be out at once (default " +
-         std::to_string(d.MaxTokens) +
-         ")\n"
          "  --threads N        request threads (default " +
          std::to_string(d.Threads) +
          ")\n"
@@ -90,6 +87,29 @@ std::string ServerUsage() {
          "  --trusted-proxy ADDR  the address of a proxy in front (nginx): only for\n"
          "                     requests from it, X-Real-IP (or the last X-Forwarded-For\n"
          "                     entry) names the client (default: none)\n"
+         "\n"
+         "What one address may hold (beyond it, a further request is refused with\n"
+         "429, or for tokens the address's oldest makes way):\n"
+         "  --tokens-per-address N      handshake tokens out at once (default " +
+         std::to_string(d.Limits.TokensPerAddress) +
+         ")\n"
+         "  --max-tokens N              tokens out at once in all; when full, the oldest\n"
+         "                              of the biggest holder makes way (default " +
+         std::to_string(d.Limits.Tokens) +
+         ")\n"
+         "  --awaited-per-address N     scores awaiting their recording (default " +
+         std::to_string(d.Limits.AwaitedPerAddress) +
+         ")\n"
+         "  --checks-per-address N      recordings waiting for their check (default " +
+         std::to_string(d.Limits.QueuedChecksPerAddress) +
+         ")\n"
+         "  --bytes-per-address BYTES   recordings kept for download (default " +
+         std::to_string(d.Limits.StoredBytesPerAddress) +
+         ")\n"
+         "  --max-recording BYTES       the largest recording taken (default " +
+         std::to_string(d.MaxRecordingBytes) +
+         ")\n"
+         "\n"
          "  --data DIR         check submitted games by playing them again; DIR holds\n"
          "                     Data/data.oil (the world page then shows checked scores)\n"
          "  --checker FILE     the qorvane-replay-check program (default: next to this one)\n"
@@ -98,7 +118,13 @@ std::string ServerUsage() {
          ")\n"
          "  --check-seconds S  CPU seconds one check may take (default " +
          std::to_string(d.CheckSeconds) +
+         "; twice that and 5 s on the clock)\n"
+         "  --check-lease S    a check whose worker stopped renewing it this long\n"
+         "                     (a killed server) is taken again (default " +
+         std::to_string(d.CheckLeaseSeconds) +
          ")\n"
+         "  --scratch DIR      the checkers' scratch folders (default: FILE.scratch beside\n"
+         "                     the score file); leftovers are removed at start\n"
          "  --help             this text\n"
          "\n"
          "The game's default server address is " +
@@ -118,7 +144,9 @@ bool ParseServerOptions(int argc, const char* const* argv, TServerOptions* o, bo
                                              "--max-connections", "--connections-per-address",
                                              "--head-seconds", "--body-seconds", "--idle-seconds",
                                              "--max-head-bytes", "--trusted-proxy",
-                                             "--data",      "--checker",    "--checkers", "--check-seconds"};
+                                             "--data",      "--checker",    "--checkers", "--check-seconds",
+                                             "--tokens-per-address", "--awaited-per-address", "--checks-per-address",
+                                             "--bytes-per-address", "--max-recording", "--check-lease", "--scratch"};
     bool known = false;
     for (const char* k : kWithValue) known = known || flag == k;
     if (!known) return *error = flag + ": unknown option (--help lists them)", false;
@@ -143,8 +171,29 @@ bool ParseServerOptions(int argc, const char* const* argv, TServerOptions* o, bo
       if (!ReadNumber(value, 1, 86400, &n)) return *error = "--token-ttl needs seconds from 1 to 86400", false;
       o->TokenLifetimeSeconds = int(n);
     } else if (flag == "--max-tokens") {
-      if (!ReadNumber(value, 1, 10000000, &n)) return *error = "--max-tokens needs a number from 1 to 10000000", false;
-      o->MaxTokens = size_t(n);
+      if (!ReadNumber(value, 1, 100000000, &n)) return *error = "--max-tokens needs a number from 1 to 100000000", false;
+      o->Limits.Tokens = n;
+    } else if (flag == "--tokens-per-address") {
+      if (!ReadNumber(value, 1, 100000, &n)) return *error = "--tokens-per-address needs a number from 1 to 100000", false;
+      o->Limits.TokensPerAddress = n;
+    } else if (flag == "--awaited-per-address") {
+      if (!ReadNumber(value, 1, 100000, &n)) return *error = "--awaited-per-address needs a number from 1 to 100000", false;
+      o->Limits.AwaitedPerAddress = n;
+    } else if (flag == "--checks-per-address") {
+      if (!ReadNumber(value, 1, 100000, &n)) return *error = "--checks-per-address needs a number from 1 to 100000", false;
+      o->Limits.QueuedChecksPerAddress = n;
+    } else if (flag == "--bytes-per-address") {
+      if (!ReadNumber(value, 1, int64_t(1) << 40, &n)) return *error = "--bytes-per-address needs a number of bytes", false;
+      o->Limits.StoredBytesPerAddress = n;
+    } else if (flag == "--max-recording") {
+      if (!ReadNumber(value, 1024, 4 << 20, &n)) return *error = "--max-recording needs bytes from 1024 to 4194304", false;
+      o->MaxRecordingBytes = size_t(n);
+    } else if (flag == "--check-lease") {
+      if (!ReadNumber(value, 1, 3600, &n)) return *error = "--check-lease needs seconds from 1 to 3600", false;
+      o->CheckLeaseSeconds = int(n);
+    } else if (flag == "--scratch") {
+      if (!*value) return *error = "--scratch needs a folder", false;
+      o->ScratchDir = value;
     } else if (flag == "--threads") {
       if (!ReadNumber(value, 1, 256, &n)) return *error = "--threads needs a number from 1 to 256", false;
       o->Threads = int(n);

@@ -3,13 +3,14 @@
 #include <cstddef>
 #include <string>
 
+#include "server/score_store.h"
+
 struct TServerOptions {
   std::string Address = "127.0.0.1";
   int Port = 0;  // 0: any free port (the server says which)
   std::string DbPath = "qorvane-scores.db";
   char Key = 0;
   int TokenLifetimeSeconds = 120;
-  size_t MaxTokens = 10000;
   int Threads = 32;
   // What one connection and one address may take of the HTTP side.
   unsigned MaxConnections = 512;
@@ -19,11 +20,17 @@ struct TServerOptions {
   int IdleSeconds = 5;
   size_t MaxHeadBytes = 8192;
   std::string TrustedProxy;  // empty: every client talks to us directly
+  // What one address may hold (and everyone together, for tokens).
+  TStoreLimits Limits;
+  // The largest recording taken: an honest whole game is a few kilobytes.
+  size_t MaxRecordingBytes = 256 << 10;
   // Checking submitted games by playing them again: on when DataDir is set.
   std::string DataDir;   // the folder with Data/data.oil
   std::string Checker;   // qorvane-replay-check; empty: next to the server
   int Checkers = 2;
   int CheckSeconds = 120;
+  int CheckLeaseSeconds = 30;
+  std::string ScratchDir;  // empty: beside the score file
 };
 
 // The defaults: the port of the game's default server address, its key.

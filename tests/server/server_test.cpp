@@ -209,19 +209,40 @@ TEST_F(ScoreServer, HostileNamesAreStoredAsTextAndShownEscaped) {
   EXPECT_NE(world.Headers.find("Content-Security-Policy: default-src 'none'"), std::string::npos);
 }
 
-TEST_F(ScoreServer, OutstandingTokensAreBoundedAndExpire) {
-  Start({"--max-tokens", "3", "--token-ttl", "1"});
+TEST_F(ScoreServer, TokensAreBoundedPerAddressAndExpire) {
+  Start({"--tokens-per-address", "2", "--token-ttl", "1"});
   const std::string old = Handshake();
-  Handshake();
-  Handshake();
-  const TProbeAnswer full = Get(kHandshakePath);
-  EXPECT_EQ(full.Status, 503) << full.Body;
+  const std::string a = Handshake();
+  const std::string b = Handshake();  // the address's oldest makes way
+  const TProbeAnswer retired = SubmitCode(EncodeLetters(ScoreText("Old", 100, old, "")));
+  EXPECT_EQ(retired.Status, 403) << retired.Body;
+  EXPECT_EQ(SubmitCode(EncodeLetters(ScoreText("Anne", 200, a, ""))).Status, 200);
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-  const TProbeAnswer late = SubmitCode(EncodeLetters(ScoreText("Late", 100, old, "")));
+  const TProbeAnswer late = SubmitCode(EncodeLetters(ScoreText("Late", 100, b, "")));
   EXPECT_EQ(late.Status, 403);
   EXPECT_NE(late.Body.find("expired"), std::string::npos) << late.Body;
-  EXPECT_FALSE(Handshake().empty());  // the expired ones made room
-  EXPECT_TRUE(Rows().empty());
+  EXPECT_EQ(Rows().size(), 1u);
+}
+
+// 200 addresses ask for 60 tokens each, more than the whole book holds: a
+// newcomer still gets a token and its score in.
+TEST_F(ScoreServer, ATokenFloodFromManyAddressesLeavesRoomForANewcomer) {
+  Start({"--max-tokens", "1000"});
+  constexpr int kAddresses = 200, kEach = 60, kThreads = 8;
+  std::atomic<int> refused{0};
+  std::vector<std::thread> flood;
+  for (int t = 0; t < kThreads; ++t)
+    flood.emplace_back([&, t] {
+      for (int a = t; a < kAddresses; a += kThreads) {
+        const std::string from = "127.0." + std::to_string(1 + a / 250) + "." + std::to_string(1 + a % 250);
+        for (int i = 0; i < kEach; ++i)
+          if (Get(kHandshakePath, from).Status != 200) ++refused;
+      }
+    });
+  for (auto& t : flood) t.join();
+  EXPECT_EQ(refused, 0);
+  EXPECT_EQ(Submit("Newcomer", 700, "127.0.9.9").Status, 200);
+  EXPECT_EQ(Rows(), (std::vector<std::pair<std::string, int>>{{"Newcomer", 700}}));
 }
 
 TEST_F(ScoreServer, ConcurrentSubmissionsAllArrive) {

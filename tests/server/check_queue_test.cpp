@@ -1,0 +1,226 @@
+// The check queue of a real server: one address's flood of never-ending
+// recordings does not hold up another's honest game; a killed server's
+// queue is worked off after its restart; a stop is quick and leaves no
+// checker behind; a checker that cannot run is tried again, never held
+// against the score; one address's uploads stay within its disk budget.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "http_probe.h"
+#include "protocol/letter_code.h"
+#include "protocol/score_submission.h"
+#include "server/pages.h"
+#include "server_process.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const fs::path kGame = fs::path(QV_SOURCE_DIR) / "tests" / "scenario" / "replays" / "short-game.qvreplay";
+constexpr int32_t kGameScore = 20;
+constexpr int kCheckSeconds = 2;  // CPU; a check may take 2 * 2 + 5 = 9 s on the clock
+constexpr int kCheckWallSeconds = 2 * kCheckSeconds + 5;
+
+class CheckQueue : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("qv_queue_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    game_ = ReadText(kGame);
+    ASSERT_FALSE(game_.empty());
+    // Sleeps on a recording that starts "never-ending" (under a name this
+    // test can find among the processes), answers "could not run" while the
+    // file `broken` exists, and hands anything else to the real checker.
+    sleeper_ = "qv-never-ending-" + std::to_string(getpid());
+    const fs::path fake = dir_ / "fake-check";
+    std::ofstream(fake) << "#!/bin/bash\n"
+                        << "for last; do :; done\n"
+                        << "if head -c 12 \"$last\" | grep -q '^never-ending'; then exec -a " << sleeper_
+                        << " sleep 1000; fi\n"
+                        << "if [ -e '" << (dir_ / "broken").string()
+                        << "' ]; then echo 'could not run: no data'; exit 3; fi\n"
+                        << "exec '" << QV_BIN_DIR << "/qorvane-replay-check' \"$@\"\n";
+    fs::permissions(fake, fs::perms::owner_all);
+  }
+  void TearDown() override {
+    server.reset();
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
+
+  void Start(std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--data", QV_BIN_DIR, "--checker", (dir_ / "fake-check").string(),
+                                     "--checkers", "2", "--check-seconds", std::to_string(kCheckSeconds),
+                                     "--check-lease", "2"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    server = std::make_unique<TServerProcess>(QV_SERVER_BIN, (dir_ / "scores.db").string(),
+                                              (dir_ / "server.log").string(), args);
+    ASSERT_TRUE(server->Running());
+  }
+
+  // A submission from `from`; the token its recording goes under.
+  std::string Submit(const std::string& name, int32_t score, const std::string& from) {
+    const TProbeAnswer hello = Probe(server->Url() + kHandshakePath, from);
+    EXPECT_EQ(hello.Status, 200) << hello.Body;
+    const std::string token = HandshakeToken(hello.Body);
+    const TProbeAnswer a =
+        Probe(server->Url() + kSubmissionPath + EncodeLetters(ScoreText(name, score, token, "")), from);
+    EXPECT_EQ(a.Status, 200) << a.Body;
+    return token;
+  }
+  long Upload(const std::string& token, const std::string& recording, const std::string& from) {
+    return Probe(server->Url() + kReplayPath + token, from, "POST", recording).Status;
+  }
+  std::string AllScores() { return Probe(server->Url() + kAllScoresPath).Body; }
+  std::string CheckOf(const std::string& page, const std::string& name) {
+    const size_t at = page.find(">" + name + "<");
+    if (at == std::string::npos) return "absent";
+    const size_t cell = page.find("class=\"check\">", at);
+    return page.substr(cell + 14, page.find('<', cell) - cell - 14);
+  }
+  // Waits (at most `seconds`) until no score is being checked.
+  bool AwaitVerdicts(int seconds) {
+    for (const auto end = Clock::now() + std::chrono::seconds(seconds); Clock::now() < end;) {
+      if (AllScores().find(">checking<") == std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+  }
+  // Checker processes of this test still alive.
+  int Sleepers() {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+      const std::string comm = ReadText(entry.path() / "cmdline");
+      if (comm.rfind(sleeper_, 0) == 0) ++n;
+    }
+    return n;
+  }
+  std::string NeverEnding(int i) { return "never-ending " + std::to_string(i) + "\n"; }
+
+  fs::path dir_;
+  std::string game_, sleeper_;
+  std::unique_ptr<TServerProcess> server;
+};
+
+TEST_F(CheckQueue, AFloodDoesNotHoldUpAnHonestGameAndAKilledServersQueueIsWorkedOff) {
+  Start();
+  constexpr int kFlood = 8;
+  const std::string flooder = "127.0.0.7", honest = "127.0.0.8";
+  for (int i = 0; i < kFlood; ++i)
+    EXPECT_EQ(Upload(Submit("Flood" + std::to_string(i), 100000 + i, flooder), NeverEnding(i), flooder), 202);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // both workers busy with the flood
+  const auto uploaded = Clock::now();
+  EXPECT_EQ(Upload(Submit("Honest", kGameScore, honest), game_, honest), 202);
+  double waited = -1;
+  for (const auto end = uploaded + std::chrono::seconds(3 * kCheckWallSeconds); Clock::now() < end;) {
+    if (CheckOf(AllScores(), "Honest") == "verified") {
+      waited = std::chrono::duration<double>(Clock::now() - uploaded).count();
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::printf("the honest game was verified %.1f s after its upload (one check may take %d s)\n", waited,
+              kCheckWallSeconds);
+  ASSERT_GE(waited, 0) << AllScores();
+  // One check's time, and the honest check itself.
+  EXPECT_LT(waited, kCheckWallSeconds + 5);
+  EXPECT_NE(Probe(server->Url() + kWorldScoresPath).Body.find(">Honest<"), std::string::npos);
+  EXPECT_NE(Probe(server->Url() + "/").Body.find(">Honest<"), std::string::npos);
+
+  // Killed with checks under way and more queued: its checkers die with it.
+  EXPECT_GT(Sleepers(), 0);
+  server->StopWith(SIGKILL);
+  for (int i = 0; i < 50 && Sleepers() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(Sleepers(), 0);
+  Start();
+  ASSERT_TRUE(AwaitVerdicts(kFlood * kCheckWallSeconds)) << AllScores();
+  const std::string page = AllScores();
+  for (int i = 0; i < kFlood; ++i) EXPECT_EQ(CheckOf(page, "Flood" + std::to_string(i)), "not verified") << i;
+  EXPECT_EQ(CheckOf(page, "Honest"), "verified");
+  // The flood's recordings keep their verdict, not their bytes.
+  EXPECT_EQ(Probe(server->Url() + kReplayDownloadPath + "1").Status, 404);
+}
+
+TEST_F(CheckQueue, AStopIsQuickAndAChecksThatCouldNotRunAreTriedAgainNeverRefused) {
+  std::ofstream(dir_ / "broken") << "";
+  Start();
+  EXPECT_EQ(Upload(Submit("Sleeper", 500, "127.0.0.7"), NeverEnding(0), "127.0.0.7"), 202);
+  EXPECT_EQ(Upload(Submit("Unlucky", kGameScore, "127.0.0.8"), game_, "127.0.0.8"), 202);
+  // The unlucky one's checker cannot run: it stays "checking", and is tried again.
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  EXPECT_EQ(CheckOf(AllScores(), "Unlucky"), "checking");
+  EXPECT_EQ(Sleepers(), 1);
+  const auto stopping = Clock::now();
+  server->StopWith(SIGTERM);
+  const double stopSeconds = std::chrono::duration<double>(Clock::now() - stopping).count();
+  std::printf("stopped %.2f s after the terminate signal\n", stopSeconds);
+  EXPECT_LT(stopSeconds, 2.0);
+  EXPECT_EQ(Sleepers(), 0);
+  const std::string log = ReadText(dir_ / "server.log");
+  EXPECT_NE(log.find("could not run"), std::string::npos) << log;
+  EXPECT_NE(log.find("abandoned"), std::string::npos) << log;
+
+  // The checker works again: both come out with a verdict.
+  fs::remove(dir_ / "broken");
+  Start({"--check-seconds", "1"});
+  ASSERT_TRUE(AwaitVerdicts(30)) << AllScores();
+  const std::string page = AllScores();
+  EXPECT_EQ(CheckOf(page, "Unlucky"), "verified");
+  EXPECT_EQ(CheckOf(page, "Sleeper"), "not verified");
+  EXPECT_NE(page.find("took longer than"), std::string::npos) << page;
+}
+
+TEST_F(CheckQueue, OneAddressUploadsStayWithinItsDiskBudget) {
+  // (Under 8 KiB each: the test client sends them as a form.)
+  constexpr int kBudget = 24 << 10, kEach = 6 << 10;
+  Start({"--bytes-per-address", std::to_string(kBudget), "--max-recording", std::to_string(2 * kEach),
+         "--checks-per-address", "100"});
+  const std::string flooder = "127.0.0.7";
+  int accepted = 0, refused = 0;
+  for (int i = 0; i < 12; ++i) {
+    std::string junk = NeverEnding(i);
+    junk.resize(kEach, '#');
+    const long status = Upload(Submit("Junk" + std::to_string(i), 1000 + i, flooder), junk, flooder);
+    if (status != 202 && status != 429) ADD_FAILURE() << "upload " << i << ": " << status;
+    accepted += status == 202;
+    refused += status == 429;
+  }
+  EXPECT_EQ(accepted, kBudget / kEach);
+  EXPECT_EQ(refused, 12 - kBudget / kEach);
+  // Over the size a recording may have: refused before it is read.
+  EXPECT_EQ(Upload(Submit("Huge", 1, "127.0.0.9"), std::string(2 * kEach + 1, '#'), "127.0.0.9"), 413);
+  // Another address is not held up.
+  EXPECT_EQ(Upload(Submit("Honest", kGameScore, "127.0.0.8"), game_, "127.0.0.8"), 202);
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir_ / "scores.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COALESCE(SUM(length(replay)), 0) FROM scores WHERE address = ?1", -1, &s,
+                               nullptr),
+            SQLITE_OK);
+  sqlite3_bind_text(s, 1, flooder.c_str(), -1, SQLITE_STATIC);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_LE(sqlite3_column_int64(s, 0), kBudget);
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+}
+
+}  // namespace

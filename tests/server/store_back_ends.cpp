@@ -1,0 +1,27 @@
+#include "store_back_ends.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace {
+
+std::string FreshSqliteFile(std::string*) {
+  namespace fs = std::filesystem;
+  static int count = 0;
+  const fs::path dir = fs::temp_directory_path() / ("qv_store_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path file = dir / ("scores-" + std::to_string(++count) + ".db");
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+  return file.string();
+}
+
+void DropSqliteFile(const std::string& file) {
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file + suffix, ec);
+  std::filesystem::remove(std::filesystem::path(file).parent_path(), ec);  // once empty
+}
+
+}  // namespace
+
+std::vector<TStoreBackEnd> StoreBackEnds() { return {{"SQLite", FreshSqliteFile, DropSqliteFile}}; }
