@@ -1,5 +1,8 @@
-// qorvane-server: the world high scores of Qorvane, over HTTP, kept in SQLite.
+// qorvane-server: the world high scores of Qorvane, over HTTP, kept in SQLite
+// or in a PostgreSQL database that several such processes share.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "server/pg_connection.h"
 #include "server/replay_checker.h"
 #include "server/score_server.h"
 #include "server/score_store.h"
@@ -24,9 +28,16 @@ int main(int argc, char** argv) {
     std::fputs(ServerUsage().c_str(), stdout);
     return 0;
   }
-  const std::unique_ptr<TScoreStore> store = OpenScoreStore(options.DbPath, &error);
+  // A database's connection words may hold a password: messages name only
+  // the database and its host.
+  const bool shared = IsPgConnInfo(options.DbPath);
+  const std::string where = shared ? DescribePgConnInfo(options.DbPath) : options.DbPath;
+  // A connection for each request thread and each check worker of this process.
+  const int connections = (options.Role == TServerRole::Checker ? 0 : options.Threads) +
+                          (ChecksHere(options) ? options.Checkers : 0) + 1;
+  const std::unique_ptr<TScoreStore> store = OpenScoreStore(options.DbPath, &error, connections);
   if (!store) {
-    std::fprintf(stderr, "qorvane-server: %s: %s\n", options.DbPath.c_str(), error.c_str());
+    std::fprintf(stderr, "qorvane-server: %s: %s\n", where.c_str(), error.c_str());
     return 1;
   }
 
@@ -41,7 +52,7 @@ int main(int argc, char** argv) {
 
   // Checking games by playing them again needs the game's pictures.
   std::unique_ptr<TReplayChecker> checker;
-  if (!options.DataDir.empty()) {
+  if (ChecksHere(options)) {
     namespace fs = std::filesystem;
     std::error_code ec;
     TCheckerOptions c;
@@ -51,7 +62,11 @@ int main(int argc, char** argv) {
     c.Workers = options.Checkers;
     c.SecondsPerReplay = options.CheckSeconds;
     c.LeaseSeconds = options.CheckLeaseSeconds;
-    c.ScratchDir = fs::absolute(options.ScratchDir.empty() ? options.DbPath + ".scratch" : options.ScratchDir, ec).string();
+    c.ScratchDir = fs::absolute(!options.ScratchDir.empty() ? options.ScratchDir
+                                : shared                  ? std::string("qorvane-scratch")
+                                                          : options.DbPath + ".scratch",
+                                ec)
+                       .string();
     if (!fs::exists(fs::path(c.DataDir) / "Data" / "data.oil", ec)) {
       std::fprintf(stderr, "qorvane-server: no Data/data.oil in %s\n", c.DataDir.c_str());
       return 1;
@@ -60,7 +75,32 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "qorvane-server: cannot run the checker %s\n", c.Checker.c_str());
       return 1;
     }
+    // The scratch folder is this process's alone: what it finds there at
+    // start is removed, so a second process must not work in it too.
+    const std::string lockPath = c.ScratchDir + ".lock";
+    fs::create_directories(fs::path(c.ScratchDir).parent_path(), ec);
+    const int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0) {
+      std::fprintf(stderr, "qorvane-server: cannot make %s\n", lockPath.c_str());
+      return 1;
+    }
+    if (flock(lock, LOCK_EX | LOCK_NB) != 0) {
+      std::fprintf(stderr, "qorvane-server: the scratch folder %s is another checker's (give each --scratch)\n",
+                   c.ScratchDir.c_str());
+      return 1;
+    }
     checker = std::make_unique<TReplayChecker>(c, *store, stderr);
+  }
+
+  if (options.Role == TServerRole::Checker) {
+    std::printf("qorvane-server: checking games from %s\n", where.c_str());
+    std::fflush(stdout);
+    int signal = 0;
+    while (signal != SIGINT && signal != SIGTERM) sigwait(&stopSignals, &signal);
+    // Checks under way go back to the queue for another checker.
+    checker->Stop();
+    std::fprintf(stderr, "qorvane-server: stopped\n");
+    return 0;
   }
   TScoreServer server(options, *store, stderr, checker.get());
   const int port = server.Bind();
@@ -70,7 +110,7 @@ int main(int argc, char** argv) {
   }
   const bool v6 = options.Address.find(':') != std::string::npos;
   std::printf("qorvane-server: listening on http://%s%s%s:%d/ (scores in %s)\n", v6 ? "[" : "",
-              options.Address.c_str(), v6 ? "]" : "", port, options.DbPath.c_str());
+              options.Address.c_str(), v6 ? "]" : "", port, where.c_str());
   std::fflush(stdout);
 
   std::thread stopper([&] {

@@ -15,9 +15,12 @@ std::string ErrorOf(pg_conn* conn) {
 }
 
 // The schema's versions, and the lock that makes starting servers take turns.
-constexpr char kVersionTable[] = "CREATE TABLE IF NOT EXISTS schema_version (version integer NOT NULL)";
-constexpr TPgStatement kReadVersion{"qv_schema_version", "SELECT coalesce(max(version), 0) FROM schema_version"};
-constexpr TPgStatement kWriteVersion{"qv_schema_version_set", "INSERT INTO schema_version (version) VALUES ($1)"};
+constexpr char kVersionTable[] =
+    "CREATE TABLE IF NOT EXISTS schema_migrations (version integer PRIMARY KEY, applied_at bigint NOT NULL)";
+constexpr TPgStatement kReadVersion{"qv_schema_version", "SELECT coalesce(max(version), 0) FROM schema_migrations"};
+constexpr TPgStatement kWriteVersion{
+    "qv_schema_version_set",
+    "INSERT INTO schema_migrations (version, applied_at) VALUES ($1, extract(epoch FROM now())::bigint)"};
 // Any number; the same in every server of this program.
 constexpr TPgStatement kLock{"qv_migration_lock", "SELECT pg_advisory_lock(7215030125)"};
 constexpr TPgStatement kUnlock{"qv_migration_unlock", "SELECT pg_advisory_unlock(7215030125)"};
@@ -95,6 +98,8 @@ std::unique_ptr<TPgConnection> TPgConnection::Open(const std::string& conninfo, 
     if (conn) PQfinish(conn);
     return nullptr;
   }
+  // Notices ("already exists, skipping") are for people at a prompt.
+  PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
   auto connection = std::unique_ptr<TPgConnection>(new TPgConnection(conn));
   // Every connection speaks UTF-8 and UTC, whatever the server's defaults.
   TPgResult settings = connection->Command("SET client_encoding = 'UTF8'; SET TIME ZONE 'UTC'");
@@ -172,7 +177,7 @@ bool RunPgMigrations(TPgConnection& connection, const std::vector<TPgMigration>&
     return false;
   };
   TPgResult table = connection.Command(kVersionTable);
-  if (!table.Ok()) return fail("cannot make the schema_version table: " + table.Error());
+  if (!table.Ok()) return fail("cannot make the schema_migrations table: " + table.Error());
   TPgResult current = connection.Run(kReadVersion);
   if (!current.Ok()) return fail("cannot read the schema version: " + current.Error());
   const int64_t version = current.Int(0, 0);

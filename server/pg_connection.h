@@ -119,7 +119,7 @@ struct TPgMigration {
 };
 
 // Brings the database to the last version of `migrations` (ascending),
-// each step in its own transaction and recorded in schema_version. Servers
+// each step in its own transaction and recorded in schema_migrations. Servers
 // starting together take turns under an advisory lock. False with a reason
 // when a step fails, or when the database is newer than this program.
 bool RunPgMigrations(TPgConnection& connection, const std::vector<TPgMigration>& migrations, std::string* error);

@@ -51,7 +51,8 @@ TScoreServer::TScoreServer(const TServerOptions& options, TScoreStore& store, st
     : options_(options),
       store_(store),
       log_(log),
-      checker_(checker) {
+      checker_(checker),
+      checking_(checker != nullptr || (options.Role == TServerRole::Web && CheckingOn(options))) {
   THttpLimits limits;
   limits.Threads = options_.Threads;
   limits.MaxQueued = size_t(options_.Threads) * 8;
@@ -95,7 +96,7 @@ void TScoreServer::Post(const std::string& path, THandler handler) { routes_[pat
 // Literal paths only; the one numbered path is the replay download.
 void TScoreServer::Dispatch(const THttpRequest& req, THttpResponse& res) {
   std::string path = req.path;
-  if (checker_ && path.compare(0, std::strlen(kReplayDownloadPath), kReplayDownloadPath) == 0) {
+  if (checking_ && path.compare(0, std::strlen(kReplayDownloadPath), kReplayDownloadPath) == 0) {
     const std::string number = path.substr(std::strlen(kReplayDownloadPath));
     if (!number.empty() && number.size() <= 18 &&
         std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -116,7 +117,7 @@ bool TScoreServer::CheckHead(const THttpRequest& req, THttpResponse* refusal, si
     Refuse(res, 414, "request too long");
     return false;
   }
-  if (checker_ && req.method == "POST" && req.path == kReplayUploadPath) {
+  if (checking_ && req.method == "POST" && req.path == kReplayUploadPath) {
     // Bounded before a byte of the body is read.
     const std::string length = req.get_header_value("Content-Length");
     if (req.has_header("Transfer-Encoding") || length.empty() || length.size() > 9 ||
@@ -150,7 +151,7 @@ void TScoreServer::Route() {
 
   Get("/", [this](const Request&, Response& res) {
     // While games are checked, the captains to beat are verified ones.
-    res.set_content(HomePage(store_.Best(3, checker_ ? TBoard::Verified : TBoard::All)), kHtml);
+    res.set_content(HomePage(store_.Best(3, checking_ ? TBoard::Verified : TBoard::All)), kHtml);
   });
 
   Get("/cgi/version.pl", [this](const Request& req, Response& res) {
@@ -183,7 +184,7 @@ void TScoreServer::Route() {
         r.Score = TNewScore{platform::Cp1252ToUtf8(s.Name), s.Score, platform::Cp1252ToUtf8(s.Extra), req.remote_addr,
                             now / 1000};
         // Its recording may follow under the same token, for as long as a token lives.
-        r.AwaitRecording = checker_ != nullptr;
+        r.AwaitRecording = checking_;
         r.AwaitUntilMs = now + tokenLifetimeMs;
         switch (store_.Submit(r, options_.Limits, nullptr)) {
           case TSubmitResult::Stored: break;
@@ -198,7 +199,7 @@ void TScoreServer::Route() {
         return;
       }
       case TQueryKind::WorldScores:
-        if (checker_)
+        if (checking_)
           res.set_content(WorldPage(store_.Best(kWorldPageRows, TBoard::Verified), TWorldView::Verified), kHtml);
         else
           res.set_content(WorldPage(store_.Best(kWorldPageRows, TBoard::All)), kHtml);
@@ -206,7 +207,7 @@ void TScoreServer::Route() {
     }
   });
 
-  if (checker_) {
+  if (checking_) {
     Get(kAllScoresPath, [this](const Request&, Response& res) {
       res.set_content(WorldPage(store_.Best(kWorldPageRows, TBoard::All), TWorldView::All), kHtml);
     });
@@ -234,7 +235,10 @@ void TScoreServer::Route() {
       r.Hash = Sha256Hex(req.body);
       const TUploadOutcome outcome = store_.AttachRecording(r, options_.Limits);
       switch (outcome.Result) {
-        case TUploadResult::Queued: checker_->Wake(); break;
+        case TUploadResult::Queued:
+          // A checker of this process looks at once; those of others at their next round.
+          if (checker_) checker_->Wake();
+          break;
         case TUploadResult::Copy: break;  // stored as refused: the reason is on the page of all scores
         case TUploadResult::NoSubmission: return Refuse(res, 403, "no submission awaits a replay under this token");
         case TUploadResult::OtherAddress: return Refuse(res, 403, "token of another address");

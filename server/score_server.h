@@ -19,7 +19,8 @@ class TReplayChecker;
 class TScoreServer {
  public:
   // `log` gets one line per request.
-  // With a checker, submitted games are played again and the world page
+  // With a checker (or as a web instance with --data, whose checks other
+  // processes run), submitted games are played again and the world page
   // shows the checked scores.
   TScoreServer(const TServerOptions& options, TScoreStore& store, std::FILE* log, TReplayChecker* checker = nullptr);
   ~TScoreServer();
@@ -47,7 +48,10 @@ class TScoreServer {
   std::FILE* log_;
   std::unique_ptr<THttpFront> http_;
   std::map<std::string, std::map<std::string, THandler>> routes_;  // path, method
-  TReplayChecker* checker_;
+  TReplayChecker* checker_;  // this process's own checks, if any
+  // Recordings are taken and the boards show verified scores: with a checker
+  // here, or (a web instance) in other processes on the same database.
+  bool checking_;
 };
 
 // The path the game POSTs its recorded game to, after the submission.

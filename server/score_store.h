@@ -169,5 +169,8 @@ class TScoreStore {
 };
 
 // Opens the store `where` names: a file path for SQLite (created when
-// missing). Migrations run at open. Null with a reason when it cannot.
-std::unique_ptr<TScoreStore> OpenScoreStore(const std::string& where, std::string* error);
+// missing), or a PostgreSQL database (a postgresql:// URI or libpq's
+// key=value words) shared with other processes, reached over at most
+// `connections` connections at once. Migrations run at open. Null with a
+// reason when it cannot.
+std::unique_ptr<TScoreStore> OpenScoreStore(const std::string& where, std::string* error, int connections = 4);

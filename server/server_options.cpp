@@ -55,7 +55,9 @@ std::string ServerUsage() {
          "; 0 picks a free one)\n"
          "  --db FILE          the SQLite file of the scores (default " +
          d.DbPath +
-         ", created when missing)\n"
+         ", created when missing);\n"
+         "                     or a PostgreSQL database shared by several processes:\n"
+         "                     postgresql://USER@HOST/DB or \"host=... dbname=...\"\n"
          "  --key C            the key letter the game sends (default " +
          std::string(1, d.Key) +
          ")\n"
@@ -124,7 +126,12 @@ std::string ServerUsage() {
          std::to_string(d.CheckLeaseSeconds) +
          ")\n"
          "  --scratch DIR      the checkers' scratch folders (default: FILE.scratch beside\n"
-         "                     the score file); leftovers are removed at start\n"
+         "                     the score file, or qorvane-scratch in the working folder\n"
+         "                     with a database); leftovers are removed at start; one\n"
+         "                     process's own\n"
+         "  --role ROLE        all: serve, and check with --data (the default); web: serve\n"
+         "                     only (with --data, checker processes check); checker:\n"
+         "                     check only, listening nowhere (needs --data)\n"
          "  --help             this text\n"
          "\n"
          "The game's default server address is " +
@@ -146,7 +153,7 @@ bool ParseServerOptions(int argc, const char* const* argv, TServerOptions* o, bo
                                              "--max-head-bytes", "--trusted-proxy",
                                              "--data",      "--checker",    "--checkers", "--check-seconds",
                                              "--tokens-per-address", "--awaited-per-address", "--checks-per-address",
-                                             "--bytes-per-address", "--max-recording", "--check-lease", "--scratch"};
+                                             "--bytes-per-address", "--max-recording", "--check-lease", "--scratch", "--role"};
     bool known = false;
     for (const char* k : kWithValue) known = known || flag == k;
     if (!known) return *error = flag + ": unknown option (--help lists them)", false;
@@ -191,6 +198,12 @@ bool ParseServerOptions(int argc, const char* const* argv, TServerOptions* o, bo
     } else if (flag == "--check-lease") {
       if (!ReadNumber(value, 1, 3600, &n)) return *error = "--check-lease needs seconds from 1 to 3600", false;
       o->CheckLeaseSeconds = int(n);
+    } else if (flag == "--role") {
+      const std::string role = value;
+      if (role == "all") o->Role = TServerRole::All;
+      else if (role == "web") o->Role = TServerRole::Web;
+      else if (role == "checker") o->Role = TServerRole::Checker;
+      else return *error = "--role needs all, web or checker", false;
     } else if (flag == "--scratch") {
       if (!*value) return *error = "--scratch needs a folder", false;
       o->ScratchDir = value;
@@ -234,5 +247,7 @@ bool ParseServerOptions(int argc, const char* const* argv, TServerOptions* o, bo
       o->CheckSeconds = int(n);
     }
   }
+  if (o->Role == TServerRole::Checker && o->DataDir.empty())
+    return *error = "--role checker needs --data (the folder with Data/data.oil)", false;
   return true;
 }

@@ -5,7 +5,12 @@
 
 #include "server/score_store.h"
 
+// What a process does: serve and check (the single server), only serve, or
+// only check (several processes on one shared database).
+enum class TServerRole { All, Web, Checker };
+
 struct TServerOptions {
+  TServerRole Role = TServerRole::All;
   std::string Address = "127.0.0.1";
   int Port = 0;  // 0: any free port (the server says which)
   std::string DbPath = "qorvane-scores.db";
@@ -30,8 +35,13 @@ struct TServerOptions {
   int Checkers = 2;
   int CheckSeconds = 120;
   int CheckLeaseSeconds = 30;
-  std::string ScratchDir;  // empty: beside the score file
+  std::string ScratchDir;  // empty: beside the score file (a database's: in the working folder)
 };
+
+// Checking is on (recordings taken, verified boards shown) for this process.
+inline bool CheckingOn(const TServerOptions& o) { return !o.DataDir.empty(); }
+// This process plays recordings again itself.
+inline bool ChecksHere(const TServerOptions& o) { return CheckingOn(o) && o.Role != TServerRole::Web; }
 
 // The defaults: the port of the game's default server address, its key.
 TServerOptions DefaultServerOptions();

@@ -243,6 +243,20 @@ std::string TPgCluster::CreateDatabase(const std::string& prefix) {
   return ok ? name : "";
 }
 
+bool TPgCluster::DropDatabase(const std::string& conninfo) {
+  const size_t at = conninfo.find("dbname=");
+  if (at == std::string::npos) return false;
+  const std::string name = conninfo.substr(at + 7, conninfo.find(' ', at) - at - 7);
+  // Only names CreateDatabase makes go into the command.
+  if (name.empty() || name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos) return false;
+  std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdb(ConnInfo().c_str()), &PQfinish);
+  if (PQstatus(conn.get()) != CONNECTION_OK) return false;
+  PGresult* r = PQexec(conn.get(), ("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)").c_str());
+  const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+  PQclear(r);
+  return ok;
+}
+
 TPgCluster* TestPgCluster(std::string* why) {
   static std::mutex mutex;
   static std::unique_ptr<TPgCluster> cluster;

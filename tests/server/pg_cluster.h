@@ -36,6 +36,9 @@ class TPgCluster {
   std::string ConnInfo(const std::string& database = "postgres") const;
   // A new, empty database with a name of its own; "" with Error() set on failure.
   std::string CreateDatabase(const std::string& prefix = "qv");
+  // Drops a database CreateDatabase made (named in `conninfo`), closing its
+  // sessions; false when it could not.
+  bool DropDatabase(const std::string& conninfo);
   // Leaves the server running when this object ends (for a later Attach).
   void Detach() { detached_ = true; }
   // Stops the server and waits for it; true when it stopped in time.

@@ -100,7 +100,7 @@ const std::vector<TPgMigration> kSteps = {
 };
 
 int64_t Version(TPgConnection& c) {
-  return c.Run({"v", "SELECT coalesce(max(version), 0) FROM schema_version"}).Int(0, 0);
+  return c.Run({"v", "SELECT coalesce(max(version), 0) FROM schema_migrations"}).Int(0, 0);
 }
 
 TEST(PgMigrations, EachStepOnceAndInOrder) {
@@ -144,7 +144,7 @@ TEST(PgMigrations, ServersStartingTogetherTakeTurns) {
   auto c = Connect(conninfo);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->Run({"n", "SELECT count(*) FROM a"}).Int(0, 0), 1);
-  EXPECT_EQ(c->Run({"s", "SELECT count(*) FROM schema_version"}).Int(0, 0), 2);
+  EXPECT_EQ(c->Run({"s", "SELECT count(*) FROM schema_migrations"}).Int(0, 0), 2);
 }
 
 TEST(PgPool, LendsUpToItsSizeAndReplacesALostConnection) {

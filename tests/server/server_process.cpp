@@ -46,6 +46,7 @@ TServerProcess::TServerProcess(const std::string& binary, const std::string& dbP
     line.append(buffer, size_t(n));
   }
   close(out[0]);
+  if (line.find('\n') != std::string::npos) firstLine_ = line.substr(0, line.find('\n'));
   const std::string mark = "http://127.0.0.1:";
   const size_t at = line.find(mark);
   if (at != std::string::npos) port_ = std::atoi(line.c_str() + at + mark.size());

@@ -19,6 +19,9 @@ class TServerProcess {
   TServerProcess& operator=(const TServerProcess&) = delete;
 
   bool Running() const { return pid_ > 0 && port_ > 0; }
+  // The process is up and said its first line (a checker listens nowhere).
+  bool Started() const { return pid_ > 0 && !firstLine_.empty(); }
+  const std::string& FirstLine() const { return firstLine_; }
   int Port() const { return port_; }
   pid_t Pid() const { return pid_; }
   // "http://127.0.0.1:PORT", without a trailing "/".
@@ -29,4 +32,5 @@ class TServerProcess {
  private:
   pid_t pid_ = -1;
   int port_ = -1;
+  std::string firstLine_;
 };

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "pg_test_support.h"
+
 namespace {
 
 std::string FreshSqliteFile(std::string*) {
@@ -22,6 +24,21 @@ void DropSqliteFile(const std::string& file) {
   std::filesystem::remove(std::filesystem::path(file).parent_path(), ec);  // once empty
 }
 
+// A new database on the test run's PostgreSQL cluster. Without PostgreSQL
+// the tests skip, except on CI, where the install script puts it in.
+std::string FreshPgStore(std::string* skipReason) {
+  const std::string conninfo = FreshPgDatabase(skipReason);
+  if (conninfo.empty() && PgRequired()) ADD_FAILURE() << "PostgreSQL needed on CI: " << *skipReason;
+  return conninfo;
+}
+
+void DropPgStore(const std::string& conninfo) {
+  std::string why;
+  if (TPgCluster* cluster = TestPgCluster(&why)) cluster->DropDatabase(conninfo);
+}
+
 }  // namespace
 
-std::vector<TStoreBackEnd> StoreBackEnds() { return {{"SQLite", FreshSqliteFile, DropSqliteFile}}; }
+std::vector<TStoreBackEnd> StoreBackEnds() {
+  return {{"SQLite", FreshSqliteFile, DropSqliteFile}, {"PostgreSQL", FreshPgStore, DropPgStore}};
+}
