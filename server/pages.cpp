@@ -36,8 +36,8 @@ constexpr char kHead[] = R"(<!DOCTYPE html>
   }
   .tagline { margin: 6px 0 0; color: #cfe6f5; font-style: italic; font-size: 18px; }
   main {
-    width: min(760px, calc(100% - 32px)); margin: 16px auto 28px;
-    padding: 26px 44px 30px;
+    width: min(860px, calc(100% - 32px)); margin: 16px auto 28px;
+    padding: 26px 36px 30px;
     background:
       radial-gradient(ellipse at 50% 40%, rgba(255,250,232,0.9) 0%, rgba(255,250,232,0) 70%),
       linear-gradient(135deg, #f3e2b8 0%, #e8cf97 55%, #dcbd7c 100%);
@@ -65,9 +65,16 @@ constexpr char kHead[] = R"(<!DOCTYPE html>
   }
   td { padding: 7px 10px; border-bottom: 1px dashed rgba(123,81,32,0.45); }
   td.rank, th.rank { width: 64px; text-align: center; }
-  td.score, th.score { text-align: right; font-variant-numeric: tabular-nums; }
-  td.date, th.date { text-align: right; width: 130px; color: #6b4a2a; font-size: 15px; white-space: nowrap; }
-  td.name { font-weight: bold; overflow-wrap: anywhere; }
+  td.score, th.score { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
+  td.date, th.date { text-align: right; color: #6b4a2a; font-size: 15px; white-space: nowrap; }
+  th small { font-size: 13px; letter-spacing: 0; }
+  td.check, td.replay { font-size: 15px; white-space: nowrap; }
+  .reason { font-size: 13px; font-style: italic; white-space: normal; }
+  /* A name breaks between its words, and inside a word only when that word
+     alone is wider than the whole line. */
+  td.name { font-weight: bold; overflow-wrap: break-word; }
+  caption.tz { display: none; caption-side: bottom; text-align: right; font-size: 14px; font-style: italic;
+    padding-top: 6px; }
   tr.gold td.rank::before, tr.silver td.rank::before, tr.bronze td.rank::before {
     content: ""; display: inline-block; width: 14px; height: 14px; margin-right: 6px;
     border-radius: 50%; vertical-align: -1px; box-shadow: inset 0 -2px 0 rgba(0,0,0,0.25);
@@ -96,6 +103,18 @@ constexpr char kHead[] = R"(<!DOCTYPE html>
   h3 { font-family: "Kaushan Script", cursive; font-weight: normal; font-size: 26px;
     color: #7a1f12; margin: 16px 0 2px; text-align: center; }
   footer { color: #8fb4cc; font-size: 14px; padding: 0 16px 90px; text-align: center; }
+  /* Narrow screens: each score is a card of two lines, rank, name and score
+     first, the rest below; nothing is wider than the screen. Tables with
+     more columns turn into cards sooner. */
+  @media (max-width: 600px) {
+    header { padding-top: 12px; }
+    h1 { font-size: 48px; }
+    main { width: calc(100% - 20px); padding: 20px 14px 24px; }
+    h2 { font-size: 32px; }
+    .features { flex-direction: column; }
+  }
+  @media (max-width: 600px) { @SCORE_CARDS@ }
+  @media (max-width: 840px) { @WIDE_SCORE_CARDS@ }
   .waves { position: fixed; left: 0; right: 0; bottom: 0; height: 80px; width: 100%; z-index: 0;
     pointer-events: none; }
 </style>
@@ -133,8 +152,33 @@ std::string Replace(std::string text, const std::string& what, const std::string
   return text;
 }
 
+// The card layout of a score table, for the tables that `selector` picks.
+std::string ScoreCards(const std::string& selector) {
+  return Replace(R"(
+    @T { display: block; }
+    @T tbody { display: block; }
+    @T tr.head { display: none; }
+    @T caption.tz { display: block; }
+    @T tr {
+      display: flex; flex-wrap: wrap; align-items: baseline; column-gap: 12px; row-gap: 2px;
+      position: relative; padding: 7px 0 7px 2.4em; border-bottom: 1px dashed rgba(123,81,32,0.45);
+    }
+    @T tr::before { content: ""; flex-basis: 100%; order: 1; }
+    @T td { display: block; padding: 0; border: 0; width: auto; }
+    @T td.rank { position: absolute; left: 0; top: 7px; width: 2.2em; text-align: left; }
+    @T td.name { flex: 1 1 auto; min-width: 0; }
+    @T td.score { margin-left: auto; }
+    @T td:not(.rank):not(.name):not(.score) { order: 2; text-align: left; font-size: 14px; }
+    @T td:empty { display: none; }
+  )",
+                 "@T", selector);
+}
+
 std::string Page(const std::string& title, const std::string& tagline, const std::string& body) {
-  return Replace(Replace(kHead, "@TITLE@", title), "@TAGLINE@", tagline) + body + kFoot;
+  const std::string head = Replace(Replace(Replace(Replace(kHead, "@TITLE@", title), "@TAGLINE@", tagline),
+                                           "@SCORE_CARDS@", ScoreCards("table.scores")),
+                                   "@WIDE_SCORE_CARDS@", ScoreCards("table.scores.wide"));
+  return head + body + kFoot;
 }
 
 std::string WithThousands(int32_t value) {
@@ -154,10 +198,15 @@ std::string Date(int64_t seconds) {
   return text;
 }
 
-std::string ScoreTable(const std::vector<TScoreRow>& rows, bool dates, bool replays = false) {
-  std::string html = "<table>\n<tr><th class=\"rank\">Rank</th><th>Captain</th><th class=\"score\">Score</th>";
-  if (dates) html += "<th class=\"date\">Date</th>";
-  if (replays) html += "<th class=\"check\">Checked</th><th class=\"replay\">Replay</th>";
+// `checks`: a column of how each score's check went; `replays`: a column
+// of links to the recorded games.
+std::string ScoreTable(const std::vector<TScoreRow>& rows, bool dates, bool checks = false, bool replays = false) {
+  std::string html = std::string("<table class=\"scores") + (checks ? " wide" : "") + "\">\n";
+  if (dates) html += "<caption class=\"tz\">Dates are UTC.</caption>\n";
+  html += "<tr class=\"head\"><th class=\"rank\">Rank</th><th>Captain</th><th class=\"score\">Score</th>";
+  if (dates) html += "<th class=\"date\">Date <small>(UTC)</small></th>";
+  if (checks) html += "<th class=\"check\">Checked</th>";
+  if (replays) html += "<th class=\"replay\">Replay</th>";
   html += "</tr>\n";
   static const char* const kMedals[] = {" class=\"gold\"", " class=\"silver\"", " class=\"bronze\""};
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -165,13 +214,16 @@ std::string ScoreTable(const std::vector<TScoreRow>& rows, bool dates, bool repl
             "</td><td class=\"name\">" + HtmlEscape(rows[i].Name) + "</td><td class=\"score\">" +
             WithThousands(rows[i].Score) + "</td>";
     if (dates) html += "<td class=\"date\">" + Date(rows[i].SubmittedAt) + "</td>";
-    if (replays) {
+    if (checks) {
       static const char* const kChecks[] = {"no replay", "checking", "verified", "not verified"};
       html += std::string("<td class=\"check\">") + kChecks[int(rows[i].Check)];
       // Why a score is not verified ("development keys used", "copy of score #12").
       if (rows[i].Check == TCheck::Failed && !rows[i].Reason.empty())
         html += "<br><span class=\"reason\">" + HtmlEscape(rows[i].Reason) + "</span>";
-      html += "</td><td class=\"replay\">";
+      html += "</td>";
+    }
+    if (replays) {
+      html += "<td class=\"replay\">";
       if (rows[i].HasReplay)
         html += std::string("<a href=\"") + kReplayDownloadPath + std::to_string(rows[i].Id) + "\">download</a>";
       html += "</td>";
@@ -229,7 +281,8 @@ std::string WorldPage(const std::vector<TScoreRow>& rows, TWorldView view) {
   if (rows.empty())
     body += "<p class=\"empty\">No captain has sent a score yet. Will you be the first?</p>\n";
   else
-    body += ScoreTable(rows, true, view != TWorldView::Plain);
+    // Every score on the checked board is verified: no column says so again.
+    body += ScoreTable(rows, true, view == TWorldView::All, view != TWorldView::Plain);
   body += "<div class=\"actions\">";
   if (view == TWorldView::Verified)
     body += std::string("<a class=\"button\" href=\"") + kAllScoresPath + "\">All scores</a> ";
