@@ -251,9 +251,9 @@ bool Run(const TSettings& settings, const std::string& kind, int clients, const 
       const auto it = all.Kinds.find(name);
       if (it == all.Kinds.end()) continue;
       const TKind& k = it->second;
-      std::printf("%-10s %7d %9zu %9.0f %8.2f %8.2f %7d\n", name, clients, k.LatenciesMs.size(),
+      std::printf("%-10s %7d %9zu %9.0f %8.2f %8.2f %8.1f %7d\n", name, clients, k.LatenciesMs.size(),
                   double(k.LatenciesMs.size()) / seconds, Percentile(k.LatenciesMs, 0.5),
-                  Percentile(k.LatenciesMs, 0.99), k.Errors);
+                  Percentile(k.LatenciesMs, 0.99), Percentile(k.LatenciesMs, 1.0), k.Errors);
       if (k.Errors) ok = false;
     }
     if (kind == "submit") {
@@ -342,8 +342,8 @@ int main(int argc, char** argv) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   std::printf("server %s, %d s a run, checking %s\n", settings.ServerBin.c_str(), settings.Seconds,
               settings.DataDir.empty() ? "off" : "on (with uploads)");
-  std::printf("%-10s %7s %9s %9s %8s %8s %7s\n", "request", "clients", "requests", "per s", "p50 ms", "p99 ms",
-              "errors");
+  std::printf("%-10s %7s %9s %9s %8s %8s %8s %7s\n", "request", "clients", "requests", "per s", "p50 ms", "p99 ms",
+              "max ms", "errors");
   bool ok = true;
   for (const char* kind : {"world", "submit"}) {
     if (!settings.Only.empty() && settings.Only != kind) continue;

@@ -28,6 +28,7 @@ struct THttpFront::TExchange {
   THttpRequest Request;
   THttpResponse Response;
   size_t MaxBody = 0;
+  size_t Held = 0;  // of the front's budget of body bytes
 };
 
 namespace {
@@ -129,10 +130,18 @@ struct THttpFront::TCallbacks {
       if (x->Request.remote_addr.empty() && c) x->Request.remote_addr = c->Peer;
       front->Log(x->Request, status, x->Response.body);
     }
-    if (c) {
+    {
       std::lock_guard<std::mutex> lock(front->mutex_);
-      c->Phase = TConnection::TPhase::Head;  // the next request's head, on a kept connection
-      c->Since = Clock::now();
+      if (x->Held > 0) {
+        front->bodyBytesHeld_ -= x->Held;
+        const auto ours = front->bodyBytesPerAddress_.find(x->Request.remote_addr);
+        if (ours != front->bodyBytesPerAddress_.end() && (ours->second -= x->Held) == 0)
+          front->bodyBytesPerAddress_.erase(ours);
+      }
+      if (c) {
+        c->Phase = TConnection::TPhase::Head;  // the next request's head, on a kept connection
+        c->Since = Clock::now();
+      }
     }
     delete x;
     *exchange = nullptr;
@@ -267,6 +276,21 @@ bool THttpFront::Request(MHD_Connection* connection, TExchange* x, const char* m
       return Answer(connection, x);
     }
     if (!headCheck_(r, &x->Response, &x->MaxBody)) return Answer(connection, x);
+    if (x->MaxBody > 0) {
+      // A body is held whole until its handler runs: all of them together
+      // stay within the budget, whoever sends them.
+      std::lock_guard<std::mutex> lock(mutex_);
+      size_t& ours = bodyBytesPerAddress_[r.remote_addr];
+      if (bodyBytesHeld_ + x->MaxBody > limits_.MaxBodyBytesHeld ||
+          (ours + x->MaxBody > limits_.MaxBodyBytesHeld / 8 && ours > 0)) {
+        if (ours == 0) bodyBytesPerAddress_.erase(r.remote_addr);
+        Refusal(&x->Response, 503, "too many uploads at once, try again later", true);
+        return Answer(connection, x);
+      }
+      bodyBytesHeld_ += x->MaxBody;
+      ours += x->MaxBody;
+      x->Held = x->MaxBody;
+    }
     return true;
   }
   if (x->State == TState::Answered) {

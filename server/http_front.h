@@ -34,6 +34,8 @@ struct THttpLimits {
   int BodySeconds = 30;               // and its body this long after the head
   int IdleSeconds = 5;                // a connection silent this long is closed
   size_t MaxHeadBytes = 8192;         // request line and headers
+  size_t MaxBodyBytesHeld = 64u << 20;  // bodies being received, all together; one
+                                        // address may hold an eighth of it
   std::string TrustedProxy;           // its X-Real-IP / X-Forwarded-For name the client
 };
 
@@ -85,5 +87,7 @@ class THttpFront {
   std::condition_variable wake_;
   std::set<TConnection*> connections_;
   std::map<std::string, unsigned> perAddress_;
+  size_t bodyBytesHeld_ = 0;  // promised to the bodies being received
+  std::map<std::string, size_t> bodyBytesPerAddress_;
   bool stopping_ = false;
 };

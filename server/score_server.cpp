@@ -62,6 +62,7 @@ TScoreServer::TScoreServer(const TServerOptions& options, TScoreStore& store, st
   limits.BodySeconds = options_.BodySeconds;
   limits.IdleSeconds = options_.IdleSeconds;
   limits.MaxHeadBytes = options_.MaxHeadBytes;
+  limits.MaxBodyBytesHeld = options_.UploadMemoryMiB << 20;
   limits.TrustedProxy = options_.TrustedProxy;
   http_ = std::make_unique<THttpFront>(
       limits, [this](const THttpRequest& head, THttpResponse* refusal, size_t* maxBody) {

@@ -86,6 +86,10 @@ std::string ServerUsage() {
          "  --max-head-bytes N bytes of a request's line and headers (default " +
          std::to_string(d.MaxHeadBytes) +
          ")\n"
+         "  --upload-memory MIB  memory all uploads being received may hold together\n"
+         "                     (default " +
+         std::to_string(d.UploadMemoryMiB) +
+         "); beyond it an upload is refused with 503\n"
          "  --trusted-proxy ADDR  the address of a proxy in front (nginx): only for\n"
          "                     requests from it, X-Real-IP (or the last X-Forwarded-For\n"
          "                     entry) names the client (default: none)\n"
@@ -150,7 +154,7 @@ bool ParseServerOptions(int argc, const char* const* argv, TServerOptions* o, bo
                                              "--token-ttl", "--max-tokens", "--threads",
                                              "--max-connections", "--connections-per-address",
                                              "--head-seconds", "--body-seconds", "--idle-seconds",
-                                             "--max-head-bytes", "--trusted-proxy",
+                                             "--max-head-bytes", "--upload-memory", "--trusted-proxy",
                                              "--data",      "--checker",    "--checkers", "--check-seconds",
                                              "--tokens-per-address", "--awaited-per-address", "--checks-per-address",
                                              "--bytes-per-address", "--max-recording", "--check-lease", "--scratch", "--role"};
@@ -230,6 +234,9 @@ bool ParseServerOptions(int argc, const char* const* argv, TServerOptions* o, bo
       if (!ReadNumber(value, 1024, 1 << 20, &n))
         return *error = "--max-head-bytes needs a number from 1024 to 1048576", false;
       o->MaxHeadBytes = size_t(n);
+    } else if (flag == "--upload-memory") {
+      if (!ReadNumber(value, 4, 65536, &n)) return *error = "--upload-memory needs MiB from 4 to 65536", false;
+      o->UploadMemoryMiB = size_t(n);
     } else if (flag == "--trusted-proxy") {
       o->TrustedProxy = NormalAddress(value);
       if (o->TrustedProxy.empty()) return *error = "--trusted-proxy needs an IPv4 or IPv6 address", false;

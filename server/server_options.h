@@ -24,6 +24,7 @@ struct TServerOptions {
   int BodySeconds = 30;
   int IdleSeconds = 5;
   size_t MaxHeadBytes = 8192;
+  size_t UploadMemoryMiB = 64;
   std::string TrustedProxy;  // empty: every client talks to us directly
   // What one address may hold (and everyone together, for tokens).
   TStoreLimits Limits;

@@ -337,6 +337,35 @@ TEST_F(ScoreServer, SlowAndSilentConnectionsAreClosed) {
   EXPECT_NE(log.find("127.0.0.2 - - 408 \"request not complete in time\""), std::string::npos) << log;
 }
 
+TEST_F(ScoreServer, UploadsBeingReceivedStayWithinTheirMemory) {
+  Start({"--data", QV_BIN_DIR, "--upload-memory", "4"});  // an address may hold 512 KiB, or one upload
+  auto upload = [](size_t length) {
+    return "POST /qorvane/replay?token=abc HTTP/1.1\r\nHost: q\r\nConnection: close\r\nContent-Length: " +
+           std::to_string(length) + "\r\n\r\n";
+  };
+  auto status = [&](const std::string& from, size_t length) {
+    return StatusOf(Exchange(from, server->Port(), upload(length) + std::string(length, 'r')));
+  };
+  // One upload announces all 4 MiB and sends them slowly.
+  const int big = ConnectFrom("127.0.0.20", server->Port());
+  const std::string head = upload(4 << 20);
+  ASSERT_EQ(send(big, head.data(), head.size(), MSG_NOSIGNAL), ssize_t(head.size()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(status("127.0.0.21", 1000), 503);
+  close(big);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(status("127.0.0.21", 1000), 403);  // past the budget: no submission awaits it
+
+  // One address: its first upload, not a second beside it.
+  const int first = ConnectFrom("127.0.0.22", server->Port());
+  const std::string firstHead = upload(300 << 10);
+  ASSERT_EQ(send(first, firstHead.data(), firstHead.size(), MSG_NOSIGNAL), ssize_t(firstHead.size()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(status("127.0.0.22", 300 << 10), 503);
+  EXPECT_EQ(status("127.0.0.23", 300 << 10), 403);
+  close(first);
+}
+
 TEST_F(ScoreServer, OnlyTheTrustedProxyNamesTheClient) {
   Start({"--trusted-proxy", "127.0.0.9"});
   auto get = [&](const std::string& from, const std::string& target, const std::string& client) {
