@@ -338,7 +338,8 @@ TEST_F(ScoreServer, SlowAndSilentConnectionsAreClosed) {
 }
 
 TEST_F(ScoreServer, UploadsBeingReceivedStayWithinTheirMemory) {
-  Start({"--data", QV_BIN_DIR, "--upload-memory", "4"});  // an address may hold 512 KiB, or one upload
+  // An address may hold 512 KiB of bodies, or one upload.
+  Start({"--data", QV_BIN_DIR, "--upload-memory", "4", "--max-recording", "4194304"});
   auto upload = [](size_t length) {
     return "POST /qorvane/replay?token=abc HTTP/1.1\r\nHost: q\r\nConnection: close\r\nContent-Length: " +
            std::to_string(length) + "\r\n\r\n";
