@@ -23,8 +23,8 @@ struct RunOptions {
   std::optional<uint64_t> Seed;
   bool Headless = false;
   bool Fast = false;
-  // The play screens run their logic without drawing, except on the ticks
-  // that a screenshot asks for (long headless runs, replays).
+  // Every screen runs its logic without drawing, except on the ticks that a
+  // screenshot asks for (long headless runs, replays).
   bool NoDraw = false;
   int64_t Frames = 0;  // 0: run until closed
   std::string ScriptPath;
@@ -35,7 +35,7 @@ struct RunOptions {
   bool Help = false, Version = false;
   std::optional<bool> FullScreen;  // --fullscreen / --windowed, this run only
   int PresentHz = 0;               // presents wait for this refresh rate (pacing tests)
-  int CatchUp = 3;                 // late ticks a pass may run to keep the rate
+  int CatchUp = 4;                 // late ticks a pass may run to keep the rate (4: held to 30 Hz still 120)
   std::string ReplayPath;  // --replay: play this recorded game back
   std::string ReplayDir;   // --replay-dir: where games are recorded
 };

@@ -1,5 +1,7 @@
 #include "engine/platform/app_loop.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -9,16 +11,26 @@ AppLoop* g_loop = &g_fallbackLoop;
 }  // namespace
 
 int RunDueTicks(AppLoop& loop, int maxTicks) {
-  int calls = 0;
   IdleHandler* idle = loop.GetIdleHandler();
-  while (idle && calls < maxTicks) {
+  if (!idle || maxTicks <= 0) return 0;
+  // Counted before the first tick runs: a tick that falls due while this
+  // pass runs waits for the next one, after this pass's frame is shown.
+  const int calls = std::clamp(idle->TicksDue(), 1, maxTicks);
+  // Whatever happens in a tick, frames outside the pass are shown again.
+  struct ShownAfterPass {
+    AppLoop& Loop;
+    ~ShownAfterPass() { Loop.SetFrameShown(true); }
+  } shownAfter{loop};
+  int made = 0;
+  while (made < calls) {
+    loop.SetFrameShown(made == calls - 1);
     bool done = true;
     idle->Idle(done);
-    ++calls;
+    ++made;
     // A tick may hand the slot to another timer: that one waits for the next pass.
-    if (loop.GetIdleHandler() != idle || idle->SecondsUntilDue() != 0.0) break;
+    if (loop.GetIdleHandler() != idle) break;
   }
-  return calls;
+  return made;
 }
 
 AppLoop& TheAppLoop() { return *g_loop; }

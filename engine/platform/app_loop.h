@@ -19,6 +19,9 @@ class IdleHandler {
   // value means "until the next message". The real loop waits this long instead of
   // spinning, so a frame timer costs next to no CPU between its ticks.
   virtual double SecondsUntilDue() const { return 0.0; }
+  // How many ticks one pass would run now, one after another: a frame timer
+  // that keeps its beat may be a few behind. The default: one when due.
+  virtual int TicksDue() const { return SecondsUntilDue() == 0.0 ? 1 : 0; }
 };
 
 // Sees every window message before the form does; returns true to swallow it.
@@ -33,6 +36,12 @@ class AppLoop {
   void ClearIdleHandler() { idle_ = nullptr; }
   IdleHandler* GetIdleHandler() const { return idle_; }
 
+  // Whether the frame of the tick now running will be shown. A pass runs
+  // the ticks that are due and shows only the last one's frame: the others
+  // run their logic and draw nothing. Outside a pass every frame is shown.
+  bool FrameShown() const { return frameShown_; }
+  void SetFrameShown(bool shown) { frameShown_ = shown; }
+
   void SetMessageHook(MessageHook hook) { hook_ = std::move(hook); }
   const MessageHook& GetMessageHook() const { return hook_; }
 
@@ -43,13 +52,15 @@ class AppLoop {
 
  private:
   IdleHandler* idle_ = nullptr;
+  bool frameShown_ = true;
   MessageHook hook_;
 };
 
-// One pass of a real loop: calls the idle slot once, then again while it
-// reports a tick already due, at most maxTicks times in all (the timer may run
+// One pass of a real loop: calls the idle slot as many times as it has ticks
+// due (once when none is), at most maxTicks times in all (the timer may run
 // late ticks to keep its rate; the bound keeps a stall from being caught up
-// all at once). Returns the number of calls.
+// all at once). Only the last call's frame is shown (FrameShown). Returns the
+// number of calls.
 int RunDueTicks(AppLoop& loop, int maxTicks);
 
 // The loop of the running program (set by the program's entry point); tests make their own.

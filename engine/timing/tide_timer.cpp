@@ -194,6 +194,23 @@ double TTideTimer::SecondsUntilDue() const {
   return due;
 }
 
+// The ticks that Tick would fire, called again and again now: while keeping
+// the beat, every beat passed, but no more than CatchUp behind after the
+// first; otherwise one, when its interval has passed.
+int TTideTimer::TicksDue() const {
+  if (!enabled_ || lossyMode_ || !OnTimer) return 0;
+  const int64_t now = PeekClock();
+  if (KeepsBeat()) {
+    if (now < nextDue_) return 0;
+    const int64_t beats = (now - nextDue_) / std::max<int64_t>(ticksPerMax_, 1) + 1;
+    return static_cast<int>(std::min<int64_t>(beats, int64_t(catchUp_) + 1));
+  }
+  const int64_t interval = now - lastTick_;
+  if (maxFPS_ != 0 && interval < ticksPerMax_) return 0;
+  if (targetFPS_ > 0 && interval < ticksPerTarget_) return 0;
+  return 1;
+}
+
 int64_t TTideTimer::ReadClock() {
   if (highResolution_) return clock_.Now();
   const uint32_t ms = clock_.Milliseconds();

@@ -66,6 +66,7 @@ class TTideTimer : public platform::IdleHandler {
   // platform::IdleHandler
   void Idle(bool& done) override;
   double SecondsUntilDue() const override;
+  int TicksDue() const override;
 
   // The id of the window timer used in lossy mode (owner: this timer).
   static constexpr int kLossyTimerId = 1;

@@ -19,13 +19,28 @@ struct PacedLoop {
   platform::ManualClock clock{kFrequency};
   TTideTimer timer{loop, clock};
   int ticks = 0;
+  int drawn = 0;  // ticks whose frame the loop shows
 
   explicit PacedLoop(int catchUp) {
     timer.SetMinFPS(10);
     timer.SetMaxFPS(120);
     timer.SetCatchUp(catchUp);
-    timer.OnTimer = [this](TTideTimer&) { ++ticks; };
+    timer.OnTimer = [this](TTideTimer&) {
+      ++ticks;
+      if (loop.FrameShown()) ++drawn;
+    };
     timer.SetEnabled(true);
+  }
+
+  // A pass whose present waits for the next refresh of an `hz` display and
+  // returns `late` seconds after it (the sleep's overrun, the swap).
+  void HeldPass(double hz, double late) {
+    platform::RunDueTicks(loop, 4);
+    const int64_t period = int64_t(kFrequency / hz);
+    const int64_t next = (clock.Now() / period + 1) * period;
+    clock.AdvanceSeconds(double(next - clock.Now()) / kFrequency + late);
+    const double wait = timer.SecondsUntilDue();
+    if (wait > 0) clock.AdvanceSeconds(wait);
   }
 
   // One pass of the real loop: due ticks, one present of `presentSeconds`,
@@ -83,6 +98,34 @@ TEST(Pacing, TicksPerPresentAreBounded) {
   PacedLoop paced(10);
   paced.clock.AdvanceSeconds(1.0);
   EXPECT_EQ(platform::RunDueTicks(paced.loop, 4), 4);
+}
+
+TEST(Pacing, OnlyTheLastTickOfAPassIsDrawn) {
+  PacedLoop paced(3);
+  paced.clock.AdvanceSeconds(1.0 / 40);  // three ticks due
+  EXPECT_EQ(platform::RunDueTicks(paced.loop, 4), 3);
+  EXPECT_EQ(paced.ticks, 3);
+  EXPECT_EQ(paced.drawn, 1);
+  EXPECT_TRUE(paced.loop.FrameShown());  // outside a pass every frame is shown
+  // Held to 60 Hz, every second tick is drawn; none is lost.
+  const double rate = paced.Rate(10.0, 1.0 / 60);
+  EXPECT_NEAR(rate, 120.0, 0.2);
+  EXPECT_NEAR(double(paced.drawn) / paced.ticks, 0.5, 0.01);
+}
+
+TEST(Pacing, PresentsHeldToThirtyHertzKeepOneHundredTwentyTicks) {
+  // Four ticks a present, the last drawn; a present that comes back a little
+  // late now and then loses no tick.
+  PacedLoop paced(4);
+  const int64_t start = paced.clock.Now();
+  uint32_t jitter = 12345;
+  for (int i = 0; i < 300; ++i) {
+    jitter = jitter * 1103515245u + 12345u;
+    paced.HeldPass(30.0, double(jitter >> 16 & 1023) * 1e-6);  // 0 to 1 ms late
+  }
+  const double seconds = double(paced.clock.Now() - start) / kFrequency;
+  EXPECT_NEAR(paced.ticks / seconds, 120.0, 1.0);
+  EXPECT_NEAR(paced.drawn / seconds, 30.0, 1.0);
 }
 
 }  // namespace
