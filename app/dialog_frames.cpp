@@ -40,6 +40,7 @@ void TForm1::InGameExitFrame() {
     return;
   }
   if (KeyCursor) KeyCursor->DoMove(kCursorMoveCount);
+  if (!Drawing) return;
   BeginFrame();
   TideSprite1.Draw();
   TideGUI1.Draw();
@@ -124,8 +125,9 @@ void TForm1::GameOverFrame() {
     HandOverToMenuTimer();
     return;
   }
-  BeginFrame();
   if (KeyCursor) KeyCursor->DoMove(kCursorMoveCount);
+  if (!Drawing) return;
+  BeginFrame();
   TideSprite1.Draw();
   TideGUI1.Draw();
   if (KeyCursor) KeyCursor->Draw();

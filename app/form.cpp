@@ -69,7 +69,9 @@ TForm1::~TForm1() {
 void TForm1::RunTimer(void (TForm1::*handler)()) {
   // The recorder counts the frames themselves: input the harness feeds
   // before a frame belongs to that frame, as input between timer calls does.
+  Drawing = loop_.FrameShown();
   auto frame = [this, handler] {
+    Play.Drawing = Drawing;
     Recorder.EnterTick();
     (this->*handler)();
     Recorder.LeaveTick();

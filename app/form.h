@@ -176,6 +176,11 @@ class TForm1 : public TGameVars, public TPlayShell {
 
   // Wraps every timer call (the run harness counts and feeds ticks here).
   std::function<void(const std::function<void()>&)> TickWrapper;
+  // Whether the timer call now running draws its frame. Each call starts
+  // with the loop's word (a frame that will not be shown is not drawn); the
+  // tick wrapper may change it before the frame runs. A frame not drawn runs
+  // exactly the logic of one that is: drawing never changes the game.
+  bool Drawing = true;
 
   const TFormOptions& Options() const { return options_; }
 

@@ -48,9 +48,11 @@ void TForm1::SplashFrame() {
   TSprite* logo = TideSprite1.Count() > 0 ? TideSprite1.Items(0) : nullptr;
   if (logo && t > kLogoFadeInAfter && t < kLogoFadeInBefore) logo->SetAlpha(logo->Alpha + 1);
   if (logo && t > kLogoFadeOutAfter && t < kLogoFadeOutBefore) logo->SetAlpha(logo->Alpha - 2);
-  BeginFrame();
-  TideSprite1.Draw();
-  EndFrame();
+  if (Drawing) {
+    BeginFrame();
+    TideSprite1.Draw();
+    EndFrame();
+  }
   ScreenTicks = t + 1;
   if (ScreenTicks == kSplashTicks) {
     LeaveScreen(TScreenId::Splash);
@@ -169,6 +171,7 @@ void TForm1::MenuFrame() {
     EnterScreen(BackFrom(screen));
     return;
   }
+  if (!Drawing) return;
   BeginFrame();
   DrawBackground();
   if (screen != TScreenId::MainMenu) TideSprite1.Draw();
@@ -228,6 +231,7 @@ void TForm1::OptionsFrame() {
     EnterScreen(TScreenId::MainMenu);
     return;
   }
+  if (!Drawing) return;
   BeginFrame();
   DrawBackground();
   TideSprite1.Draw();

@@ -61,6 +61,7 @@ TReplayOutcome RunReplay(const TReplay& replay, const std::function<bool()>& kee
   RunOptions options;
   options.Script = replay.Events;
   options.Frames = replay.Ticks;
+  options.NoDraw = true;  // no frame is drawn: the play is the same without them
   bool ended = false;
   RunHarness harness(
       options, *form,
@@ -73,7 +74,6 @@ TReplayOutcome RunReplay(const TReplay& replay, const std::function<bool()>& kee
   form->FormCreate();
   form->FormShow();
   form->StartReplay(replay);
-  form->Play.Drawing = false;
   TReplayOutcome out;
   while (!ended) {
     if ((harness.Ticks() & 1023) == 0 && keepGoing && !keepGoing()) break;

@@ -27,11 +27,10 @@ void RunHarness::Tick(const std::function<void()>& frame) {
       deliver_(c);
     }
   }
-  if (options_.NoDraw) {
-    bool shot = false;
-    for (const auto& s : options_.Screenshots) shot = shot || s.Tick == tick_;
-    form_.Play.Drawing = shot;
-  }
+  // A screenshot needs its frame drawn; --no-draw draws no other.
+  bool shot = false;
+  for (const auto& s : options_.Screenshots) shot = shot || s.Tick == tick_;
+  if (options_.NoDraw || shot) form_.Drawing = shot;
   frame();
   for (const auto& s : options_.Screenshots)
     if (s.Tick == tick_) Screenshot(s.Path);

@@ -5,11 +5,11 @@
 #include "game/level_rules.h"
 
 void TForm1::WorldMapFrame() {
-  BeginFrame();
+  if (Drawing) BeginFrame();
   TideSprite1.Dead();
-  TideSprite1.Draw();
+  if (Drawing) TideSprite1.Draw();
   TideSprite1.Move(1.0f);
-  EndFrame();
+  if (Drawing) EndFrame();
   if (ScreenTicks >= 0 && ScreenTicks < kWorldMapFadeTicks) {
     TideScreen1.SetRed(uint8_t(TideScreen1.Red() + 2));
     TideScreen1.SetGreen(uint8_t(TideScreen1.Green() + 2));
@@ -27,10 +27,12 @@ void TForm1::WorldMapFrame() {
 
 void TForm1::StageCompleteFrame() {
   Settle();
-  BeginFrame();
-  TideSprite1.Draw();
-  Play.DrawHudText();
-  EndFrame();
+  if (Drawing) {
+    BeginFrame();
+    TideSprite1.Draw();
+    Play.DrawHudText();
+    EndFrame();
+  }
   if (ScreenTicks > kPieceFadeAfter && ScreenTicks < kPieceFadeBefore && IsMegaFortLevel(Level)) {
     TSprite* piece = MapParts[size_t(StageIndex(Level))];
     if (piece) piece->SetAlpha(piece->Alpha + 2);
@@ -46,10 +48,12 @@ void TForm1::StageCompleteFrame() {
 }
 
 void TForm1::GameCompleteFrame() {
-  BeginFrame();
+  if (Drawing) BeginFrame();
   TideSprite1.Dead();
-  TideSprite1.Draw();
-  EndFrame();
+  if (Drawing) {
+    TideSprite1.Draw();
+    EndFrame();
+  }
   ++ScreenTicks;
   if (ScreenTicks > kGameCompleteTicks) EnterScreen(TScreenId::GameOver);
 }
