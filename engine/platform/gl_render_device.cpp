@@ -38,10 +38,11 @@ const char* kFragmentShader = R"(#version 330 core
 in vec4 vColor;
 in vec2 vUV;
 uniform sampler2D uTexture;
-uniform bool uTextured;
 out vec4 fragColor;
 void main() {
-  fragColor = uTextured ? texture(uTexture, vUV) * vColor : vColor;
+  // Quads without a texture sample one white texel. One plain expression
+  // lets the software renderer take its fast path for textured quads.
+  fragColor = texture(uTexture, vUV) * vColor;
 })";
 
 GLenum ToGl(BlendFactor f) {
@@ -109,6 +110,7 @@ class GlRenderDevice : public RenderDevice {
     glDeleteProgram(program_);
     glDeleteFramebuffers(1, &fbo_);
     glDeleteTextures(1, &colorTexture_);
+    glDeleteTextures(1, &white_);
   }
 
   bool Setup(std::string* error) {
@@ -129,8 +131,6 @@ class GlRenderDevice : public RenderDevice {
     glUseProgram(program_);
     glUniform2f(glGetUniformLocation(program_, "uSize"), float(width_), float(height_));
     glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
-    texturedLocation_ = glGetUniformLocation(program_, "uTextured");
-    glUniform1i(texturedLocation_, 0);
 
     SetupDrawing();
 
@@ -146,7 +146,10 @@ class GlRenderDevice : public RenderDevice {
       if (error) *error = "no off-screen back buffer";
       return false;
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
+    const uint32_t white = 0xFFFFFFFF;
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -255,6 +258,14 @@ class GlRenderDevice : public RenderDevice {
   }
 
   void DrawQuad(const Vertex v[4]) override {
+    // A quad that covers what lies under it draws without blending: the
+    // software renderer then neither reads the pixels below nor draws what
+    // it hides (the sea under the side panel).
+    const bool opaque = Covers(v);
+    if (opaque != rec_.Opaque) {
+      rec_.Opaque = opaque;
+      RecordState({Command::kOpaque, opaque ? 1u : 0u, 0});
+    }
     if (frame_.empty()) RecordStart();
     const uint32_t quad = uint32_t(vertices_.size() / 4);
     for (int i = 0; i < 4; ++i) vertices_.push_back({v[i].X, v[i].Y, v[i].Color, v[i].U, v[i].V});
@@ -314,8 +325,8 @@ class GlRenderDevice : public RenderDevice {
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
-    glBindTexture(GL_TEXTURE_2D, bound_);
-    textures_[t] = {width, height};
+    glBindTexture(GL_TEXTURE_2D, GlTexture(bound_));
+    textures_[t] = {width, height, 0, 0};
     return t;
   }
 
@@ -323,7 +334,7 @@ class GlRenderDevice : public RenderDevice {
     // A name only: the texture takes memory when its texels come.
     GLuint t = 0;
     glGenTextures(1, &t);
-    textures_[t] = {width, height};
+    textures_[t] = {width, height, 0, 0};
     return t;
   }
 
@@ -336,6 +347,10 @@ class GlRenderDevice : public RenderDevice {
     const int width = it->second.Width, height = it->second.Height;
     pictureWidth = std::min(pictureWidth, width);
     pictureHeight = std::min(pictureHeight, height);
+    const bool opaque = std::all_of(pixels, pixels + size_t(pictureWidth) * size_t(pictureHeight),
+                                    [](uint32_t p) { return p >> 24 == 0xFF; });
+    it->second.OpaqueWidth = opaque ? pictureWidth : 0;
+    it->second.OpaqueHeight = opaque ? pictureHeight : 0;
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
@@ -344,7 +359,7 @@ class GlRenderDevice : public RenderDevice {
                     pixels);
     ZeroTexels(pictureWidth, 0, width - pictureWidth, pictureHeight);
     ZeroTexels(0, pictureHeight, width, height - pictureHeight);
-    glBindTexture(GL_TEXTURE_2D, bound_);
+    glBindTexture(GL_TEXTURE_2D, GlTexture(bound_));
   }
 
   void DestroyTexture(TextureHandle texture) override {
@@ -355,7 +370,10 @@ class GlRenderDevice : public RenderDevice {
     GLuint t = texture;
     glDeleteTextures(1, &t);
     textures_.erase(it);
-    if (bound_ == texture) bound_ = 0;
+    if (bound_ == texture) {
+      bound_ = 0;
+      glBindTexture(GL_TEXTURE_2D, white_);
+    }
     if (rec_.Texture == texture) rec_.Texture = 0;
     if (runState_.Texture == texture) openRun_ = false;
   }
@@ -384,7 +402,7 @@ class GlRenderDevice : public RenderDevice {
   static_assert(sizeof(GpuVertex) == 20, "GPU vertices are packed");
 
   struct Command {
-    enum Op : uint32_t { kState, kClear, kBlend, kFilter, kBind, kQuads };
+    enum Op : uint32_t { kState, kClear, kBlend, kFilter, kBind, kOpaque, kQuads };
     uint32_t Kind = 0;
     uint32_t A = 0, B = 0;  // kQuads: first quad and count
   };
@@ -393,6 +411,7 @@ class GlRenderDevice : public RenderDevice {
     BlendFactor Src = BlendFactor::SrcAlpha, Dst = BlendFactor::InvSrcAlpha;
     bool Linear = false;
     TextureHandle Texture = 0;
+    bool Opaque = false;  // blending off
     bool operator==(const DrawState&) const = default;
   };
 
@@ -400,7 +419,8 @@ class GlRenderDevice : public RenderDevice {
   // state draw another picture.
   void RecordStart() {
     frame_.push_back({Command::kState,
-                      uint32_t(rec_.Src) | uint32_t(rec_.Dst) << 8 | uint32_t(rec_.Linear ? 1 : 0) << 16,
+                      uint32_t(rec_.Src) | uint32_t(rec_.Dst) << 8 | uint32_t(rec_.Linear ? 1 : 0) << 16 |
+                          uint32_t(rec_.Opaque ? 1 : 0) << 17,
                       rec_.Texture});
   }
 
@@ -437,6 +457,7 @@ class GlRenderDevice : public RenderDevice {
         case Command::kBlend: ExecBlend(BlendFactor(c.A), BlendFactor(c.B)); break;
         case Command::kFilter: ExecFilter(c.A != 0); break;
         case Command::kBind: ExecBind(c.A); break;
+        case Command::kOpaque: ExecOpaque(c.A != 0); break;
         case Command::kQuads: ExecQuads(c.A, c.B); break;
         default: break;
       }
@@ -477,11 +498,6 @@ class GlRenderDevice : public RenderDevice {
   }
 
   void ExecQuads(uint32_t first, uint32_t count) {
-    const GLint textured = bound_ ? 1 : 0;
-    if (textured != textured_) {
-      glUniform1i(texturedLocation_, textured);
-      textured_ = textured;
-    }
     // The run's vertices, given as a range so that the driver need not
     // look through the indices for it.
     const uint32_t quad = first - bufferBase_;
@@ -512,11 +528,47 @@ class GlRenderDevice : public RenderDevice {
     glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, f);
   }
 
+  void ExecOpaque(bool on) {
+    if (on == opaque_) return;
+    opaque_ = on;
+    if (on)
+      glDisable(GL_BLEND);
+    else
+      glEnable(GL_BLEND);
+  }
+
+  // Whether a quad hides whatever lies under it, so that drawing it with
+  // blending off shows the same: every corner opaque, the blend one that
+  // keeps nothing of the pixel below at full alpha, and the quad sampling a
+  // texture only inside a picture that is opaque throughout, upright and a
+  // texel to a pixel (the filter of a stretched picture reaches past its
+  // edge into the transparent padding). The screen's colour takes full alpha
+  // to 254 (its rounding), which lets 1/255 of the pixel below through: a
+  // change of at most one step that no eye sees.
+  bool Covers(const Vertex v[4]) const {
+    const bool alphaBlend = rec_.Src == BlendFactor::SrcAlpha && rec_.Dst == BlendFactor::InvSrcAlpha;
+    const bool replace = rec_.Src == BlendFactor::One && rec_.Dst == BlendFactor::Zero;
+    if (!(alphaBlend || replace) || rec_.Texture == kNoTexture) return false;
+    const auto it = textures_.find(rec_.Texture);
+    if (it == textures_.end() || it->second.OpaqueWidth <= 0) return false;
+    const TextureSize& t = it->second;
+    const float maxU = float(t.OpaqueWidth) / float(t.Width), maxV = float(t.OpaqueHeight) / float(t.Height);
+    for (int i = 0; i < 4; ++i)
+      if (v[i].Color >> 24 < 0xFE || v[i].U < 0.0f || v[i].V < 0.0f || v[i].U > maxU || v[i].V > maxV) return false;
+    const bool upright = v[0].Y == v[1].Y && v[2].Y == v[3].Y && v[0].X == v[3].X && v[1].X == v[2].X &&
+                         v[0].V == v[1].V && v[2].V == v[3].V && v[0].U == v[3].U && v[1].U == v[2].U;
+    return upright && std::abs((v[1].X - v[0].X) - (v[1].U - v[0].U) * float(t.Width)) <= 1.0f &&
+           std::abs((v[3].Y - v[0].Y) - (v[3].V - v[0].V) * float(t.Height)) <= 1.0f;
+  }
+
   void ExecBind(TextureHandle texture) {
     if (texture == bound_) return;
     bound_ = texture;
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, GlTexture(texture));
   }
+
+  // What OpenGL draws with for a texture handle: no texture is white.
+  GLuint GlTexture(TextureHandle texture) const { return texture != kNoTexture ? texture : white_; }
 
   // Clears a rectangle of the bound texture to transparent black, a band of
   // rows at a time from one small buffer of zeros.
@@ -592,11 +644,12 @@ class GlRenderDevice : public RenderDevice {
   SDL_Window* window_;
   int width_, height_;
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, sampler_ = 0, fbo_ = 0, colorTexture_ = 0;
-  GLint texturedLocation_ = -1;
-  GLint textured_ = 0;
+  GLuint white_ = 0;  // one white texel: what untextured quads sample
   size_t indexedQuads_ = 0;
   struct TextureSize {
     int Width = 0, Height = 0;
+    // The picture at the top-left when every one of its pixels is opaque, else 0 x 0.
+    int OpaqueWidth = 0, OpaqueHeight = 0;
   };
   std::unordered_map<GLuint, TextureSize> textures_;
   std::vector<uint32_t> zeros_;  // transparent black for texture padding
@@ -604,6 +657,7 @@ class GlRenderDevice : public RenderDevice {
   TextureHandle bound_ = 0;
   BlendFactor src_ = BlendFactor::SrcAlpha, dst_ = BlendFactor::InvSrcAlpha;
   bool linear_ = false;
+  bool opaque_ = false;
   // The state as the recorded calls leave it.
   DrawState rec_;
   // The state the open run draws with; the run is open while quads may join it.

@@ -197,6 +197,42 @@ TEST_F(GlRender, TexelsWrittenLaterArePaddedWithTransparentBlack) {
   device->DestroyTexture(late);
 }
 
+// A picture opaque throughout, drawn a texel to a pixel, hides what lies
+// under it: it is drawn without blending, which shows the same but for the
+// one step the screen colour's 254 lets through. One transparent texel, or a
+// picture stretched (its filter reaching into the padding), blends as before.
+TEST_F(GlRender, OpaquePicturesHideWhatLiesUnderThem) {
+  platform::RenderDevice* device = screen.Device();
+  auto quad = [&](float x, float y, platform::TextureHandle t, uint32_t color, float u, float v) {
+    renderer.SetCorners(x - 0.5f, y - 0.5f, x + 39.5f, y - 0.5f, x + 39.5f, y + 39.5f, x - 0.5f, y + 39.5f);
+    renderer.SetTextureCoords(0, 0, u, 0, u, v, 0, v);
+    renderer.SetColors(color, color, color, color);
+    renderer.SetTexture(t);
+    renderer.Render();
+  };
+  std::vector<uint32_t> red(40 * 40, 0xFFFF0000);
+  const platform::TextureHandle solid = device->ReserveTexture(64, 64), holed = device->ReserveTexture(64, 64);
+  device->FillTexture(solid, 40, 40, red.data());
+  red[size_t(35) * 40 + 5] = 0;  // one transparent texel
+  device->FillTexture(holed, 40, 40, red.data());
+  for (float x : {100.0f, 200.0f, 300.0f}) quad(x, 100, platform::kNoTexture, 0xFF00FF00, 1, 1);  // green under each
+  quad(100, 100, solid, 0xFFFFFFFF, 40.0f / 64, 40.0f / 64);  // covers
+  quad(200, 100, solid, 0xFFFFFFFF, 1, 1);  // stretched into the padding: blends
+  quad(300, 100, holed, 0xFFFFFFFF, 40.0f / 64, 40.0f / 64);  // blends
+  Finish();
+  for (int x : {100, 120, 139})
+    for (int y : {100, 120, 139}) {
+      EXPECT_EQ(Pixel(x, y) & 0xFFFF, 0u) << x << "," << y;  // no green at all
+      EXPECT_NEAR(int(Pixel(x, y) >> 16), 0xFE, 1) << x << "," << y;
+    }
+  EXPECT_NEAR(int(Pixel(205, 105) >> 16), 0xFD, 1);  // the blended red differs by a step at most
+  EXPECT_NEAR(int(Pixel(205, 105) >> 8 & 0xFF), 0, 1);
+  EXPECT_EQ(Pixel(235, 135) & 0xFF00, 0xFD00u);  // the padding lets the green through
+  EXPECT_GT(Pixel(305, 135) & 0xFF00, 0x4000u);  // and so does the hole
+  device->DestroyTexture(solid);
+  device->DestroyTexture(holed);
+}
+
 // Padding larger than one band of zeros: a 100 x 50 picture in a texture of
 // 256 x 128 that was all white before.
 TEST_F(GlRender, LargePaddingIsClearedToTheEdges) {
