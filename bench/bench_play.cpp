@@ -3,9 +3,16 @@
 // the game, the level-12 mega-fort battle with every gun firing. Each is
 // measured as logic alone (no frame drawn) and as logic plus drawing through
 // the OpenGL device off-screen.
+//
+// Then single frames of the level-12 battle, drawn only (no logic): the whole
+// scene, the floor of every play frame (the sea band and the side panel
+// alone), and the stage-complete screen over the taken fortress. The
+// software renderer draws on threads of its own, so besides the wall time
+// each reports frame_cpu_ms, the CPU time of the whole process per frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -16,6 +23,7 @@
 #include "engine/platform/messages.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/platform/sdl_window.h"
+#include "game/layout.h"
 #include "game/level_rules.h"
 #include "game/play.h"
 #include "game/player.h"
@@ -111,6 +119,71 @@ void BM_PlayTickLogicAndDrawing(benchmark::State& state) { PlayTicks(state, true
 // Level 1, then the level-12 mega-fort.
 BENCHMARK(BM_PlayTickLogic)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayTickLogicAndDrawing)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
+
+double ProcessCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+enum class FrameKind { Whole, SeaAndPanel, StageComplete };
+
+// Draws the scene as the play tick draws it. Two clear colours take turns,
+// both hidden under the sea: a frame that repeats the last one call for
+// call would cost the device nothing.
+void DrawPlayFrame(TForm1& f, int64_t n) {
+  f.TideScreen1.Clear(0, 0, 0, uint8_t(n & 1));
+  f.TideScreen1.BeginScene();
+  f.TideImageList1.BeginDraw();
+  f.TideSprite1.Draw();
+  f.Play.DrawIndicatorLabels();
+  f.Play.DrawHudText();
+  f.TideImageList1.EndDraw();
+  f.TideScreen1.EndScene();
+}
+
+void BM_Level12Frame(benchmark::State& state) {
+  const auto kind = FrameKind(state.range(0));
+  PlayScene& scene = Scene(12);
+  TForm1& f = scene.Form();
+  f.Play.Drawing = false;
+  for (int i = 0; i < 600; ++i) scene.Tick();  // the guns firing, the ship taking it
+  std::vector<TSprite*> hidden;
+  if (kind == FrameKind::SeaAndPanel) {
+    for (int32_t i = 0; i < f.TideSprite1.Count(); ++i) {
+      TSprite* s = f.TideSprite1.Items(i);
+      if (s->Visible && !dynamic_cast<TMore*>(s) && std::string(s->ClassName()) != "TPanel") {
+        s->Visible = false;
+        hidden.push_back(s);
+      }
+    }
+  }
+  if (kind == FrameKind::StageComplete) {
+    f.EnterScreen(TScreenId::StageComplete);
+    for (int i = 0; i < 200; ++i) f.GameTimerTimer();  // the map piece fading in
+  }
+  int64_t n = 0;
+  const double cpu = ProcessCpuSeconds();
+  for (auto _ : state) {
+    if (kind == FrameKind::StageComplete) {
+      f.ScreenTicks = 200;  // the screen stays up, however many frames are measured
+      f.GameTimerTimer();
+    } else {
+      DrawPlayFrame(f, n++);
+    }
+  }
+  state.counters["frame_cpu_ms"] = 1000.0 * (ProcessCpuSeconds() - cpu) / double(state.iterations());
+  for (TSprite* s : hidden) s->Visible = true;
+  if (kind == FrameKind::StageComplete) {
+    f.LeaveScreen(TScreenId::StageComplete);
+    f.LeaveScreen(TScreenId::Play);
+    f.CurrentScreen = TScreenId::LevelIntro;  // the next user of the scene starts a level
+  }
+  f.Play.Drawing = true;
+}
+// 0: the whole level-12 frame; 1: the sea band and the panel alone; 2: the
+// stage-complete screen over the fortress.
+BENCHMARK(BM_Level12Frame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
