@@ -3,13 +3,14 @@
 // the page of all scores and the home page, each hammered by several
 // clients for a few seconds.
 //
-//   world_pages [--rows N] [--verified N] [--big N] [--clients N] [--seconds S] [--server-bin FILE]
+//   world_pages [--rows N] [--verified N] [--big N] [--clients N] [--seconds S] [--server-bin FILE] [--old]
 //
 // The file is made the way an attack leaves it: `--rows` scores, all but
 // `--verified` of them unchecked junk above every verified one, and `--big`
 // of the best verified ones with a recording of 4 MiB. It is written in the
-// oldest schema, so servers of every version open it (a newer one brings it
-// up to date at open, which is not timed).
+// oldest schema, so servers of every version open it; unless --old (a
+// server of before the versioned schema), it is brought up to date before
+// the server starts, and the time that takes is reported.
 #include <curl/curl.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "protocol/score_submission.h"
+#include "server/score_store.h"
 #include "tests/server/server_process.h"
 
 namespace fs = std::filesystem;
@@ -133,6 +135,7 @@ double Percentile(std::vector<double>& v, double p) {
 int main(int argc, char** argv) {
   int rows = 1000000, verified = 10000, big = 20, clients = 8, seconds = 10;
   std::string serverBin = QV_SERVER_BIN;
+  bool old = false;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     auto value = [&](int lo, int hi, int* out) {
@@ -147,10 +150,12 @@ int main(int argc, char** argv) {
     else if (flag == "--clients") ok = value(1, 64, &clients);
     else if (flag == "--seconds") ok = value(1, 600, &seconds);
     else if (flag == "--server-bin" && i + 1 < argc) serverBin = argv[++i];
+    else if (flag == "--old") old = true;
     else ok = false;
     if (!ok || flag == "--help") {
       std::fprintf(stderr,
-                   "usage: %s [--rows N] [--verified N] [--big N] [--clients N] [--seconds S] [--server-bin FILE]\n",
+                   "usage: %s [--rows N] [--verified N] [--big N] [--clients N] [--seconds S] [--server-bin FILE] "
+                   "[--old]\n",
                    argv[0]);
       return 2;
     }
@@ -168,6 +173,15 @@ int main(int argc, char** argv) {
   }
   std::printf("%d scores (%d verified, %d with a 4 MiB recording) made in %.1f s\n", rows, verified, big,
               std::chrono::duration<double>(Clock::now() - making).count());
+  if (!old) {
+    const auto migrating = Clock::now();
+    std::string error;
+    if (!OpenScoreStore(db, &error)) {
+      std::fprintf(stderr, "cannot bring %s up to date: %s\n", db.c_str(), error.c_str());
+      return 1;
+    }
+    std::printf("brought up to date in %.1f s\n", std::chrono::duration<double>(Clock::now() - migrating).count());
+  }
   int exitCode = 0;
   {
     const auto starting = Clock::now();

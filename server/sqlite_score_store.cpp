@@ -125,6 +125,14 @@ constexpr TMigration kMigrations[] = {
     {3,
      // After the digests of the recordings kept (written by the code between 2 and 3).
      "CREATE UNIQUE INDEX scores_replay_hash ON scores (replay_hash) WHERE replay_hash IS NOT NULL;"},
+    {4,
+     // The recordings in a table of their own: a row of scores stays a few
+     // dozen bytes, and reading its columns never walks a recording's pages.
+     "CREATE TABLE recordings ("
+     "  score_id INTEGER PRIMARY KEY REFERENCES scores (id),"
+     "  bytes BLOB NOT NULL);"
+     "INSERT INTO recordings (score_id, bytes) SELECT id, replay FROM scores WHERE replay IS NOT NULL;"
+     "ALTER TABLE scores DROP COLUMN replay;"},
 };
 
 constexpr const char* kCopyReason = "copy of score #";
@@ -335,7 +343,7 @@ int64_t TSqliteScoreStore::Count() {
 
 bool TSqliteScoreStore::Recording(int64_t id, std::string* recording) {
   std::lock_guard<std::mutex> lock(mutex_);
-  TUse q(S("SELECT replay FROM scores WHERE id = ?1 AND replay IS NOT NULL"));
+  TUse q(S("SELECT bytes FROM recordings WHERE score_id = ?1"));
   q.Int(1, id);
   if (q.Step() != SQLITE_ROW) return false;
   *recording = q.Text(0);
@@ -397,8 +405,9 @@ TSubmitResult TSqliteScoreStore::Submit(const TSubmitRequest& r, const TStoreLim
   };
   if (r.NowMs >= expires) return forgetToken() && t.Commit() ? TSubmitResult::ExpiredToken : TSubmitResult::Failed;
   if (r.AwaitRecording) {
-    TUse drop(S("DELETE FROM awaited WHERE address = ?1 AND until_ms <= ?2"));
-    if (!drop.Text(1, r.Address).Int(2, r.NowMs).Done()) return TSubmitResult::Failed;
+    // Whatever waited in vain, from any address, goes.
+    TUse drop(S("DELETE FROM awaited WHERE until_ms <= ?1"));
+    if (!drop.Int(1, r.NowMs).Done()) return TSubmitResult::Failed;
     if (One("SELECT COUNT(*) FROM awaited WHERE address = ?1", r.Address) >= limits.AwaitedPerAddress)
       return TSubmitResult::TooManyAwaited;
   }
@@ -457,12 +466,14 @@ TUploadOutcome TSqliteScoreStore::AttachRecording(const TUploadRequest& r, const
   if (One("SELECT COALESCE(SUM(replay_size), 0) FROM scores WHERE address = ?1 AND replay_size IS NOT NULL",
           r.Address) + int64_t(r.Recording.size()) > limits.StoredBytesPerAddress)
     return out.Result = TUploadResult::OverStoredBytes, out;
-  TUse keep(S("UPDATE scores SET replay = ?2, replay_size = ?3, replay_hash = ?4, checked = 1, reason = '' "
-              "WHERE id = ?1 AND replay IS NULL AND replay_hash IS NULL"));
+  TUse mark(S("UPDATE scores SET replay_size = ?2, replay_hash = ?3, checked = 1, reason = '' "
+              "WHERE id = ?1 AND replay_size IS NULL AND replay_hash IS NULL"));
+  TUse keep(S("INSERT INTO recordings (score_id, bytes) VALUES (?1, ?2)"));
   TUse queue(S("INSERT INTO checks (score_id, address, queued_ms, not_before_ms) VALUES (?1, ?2, ?3, ?3)"));
   if (!forgetAwaited() ||
-      !keep.Int(1, scoreId).Blob(2, r.Recording).Int(3, int64_t(r.Recording.size())).Text(4, r.Hash).Done() ||
-      sqlite3_changes(db_) != 1 || !queue.Int(1, scoreId).Text(2, r.Address).Int(3, r.NowMs).Done() || !t.Commit())
+      !mark.Int(1, scoreId).Int(2, int64_t(r.Recording.size())).Text(3, r.Hash).Done() || sqlite3_changes(db_) != 1 ||
+      !keep.Int(1, scoreId).Blob(2, r.Recording).Done() ||
+      !queue.Int(1, scoreId).Text(2, r.Address).Int(3, r.NowMs).Done() || !t.Commit())
     return out;
   out.Result = TUploadResult::Queued;
   return out;
@@ -492,7 +503,7 @@ bool TSqliteScoreStore::TakeCheck(const std::string& worker, int64_t nowMs, int6
     }
     bool found = false;
     {
-      TUse q(S("SELECT score, replay FROM scores WHERE id = ?1 AND replay IS NOT NULL"));
+      TUse q(S("SELECT s.score, r.bytes FROM scores s JOIN recordings r ON r.score_id = s.id WHERE s.id = ?1"));
       if (q.Int(1, id).Step() == SQLITE_ROW) {
         found = true;
         job->Score = int32_t(q.Int(0));
@@ -531,9 +542,13 @@ bool TSqliteScoreStore::FinishCheck(int64_t scoreId, const std::string& worker, 
   // Only a verified recording stays downloadable; the digest stays with
   // every one, so a copy is known as one either way.
   TUse write(S("UPDATE scores SET checked = ?2, reason = ?3, "
-               "replay = CASE WHEN ?2 = 2 THEN replay END, replay_size = CASE WHEN ?2 = 2 THEN replay_size END "
-               "WHERE id = ?1"));
-  return write.Int(1, scoreId).Int(2, int64_t(verdict)).Text(3, reason).Done() && t.Commit();
+               "replay_size = CASE WHEN ?2 = 2 THEN replay_size END WHERE id = ?1"));
+  if (!write.Int(1, scoreId).Int(2, int64_t(verdict)).Text(3, reason).Done()) return false;
+  if (verdict != TCheck::Verified) {
+    TUse drop(S("DELETE FROM recordings WHERE score_id = ?1"));
+    if (!drop.Int(1, scoreId).Done()) return false;
+  }
+  return t.Commit();
 }
 
 bool TSqliteScoreStore::ReturnCheck(int64_t scoreId, const std::string& worker, int64_t notBeforeMs,

@@ -143,7 +143,15 @@ TEST_F(CheckQueue, AFloodDoesNotHoldUpAnHonestGameAndAKilledServersQueueIsWorked
   // One check's time, and the honest check itself.
   EXPECT_LT(waited, kCheckWallSeconds + 5);
   EXPECT_NE(Probe(server->Url() + kWorldScoresPath).Body.find(">Honest<"), std::string::npos);
-  EXPECT_NE(Probe(server->Url() + "/").Body.find(">Honest<"), std::string::npos);
+  // The captains to beat are verified ones, not the flood's higher claims.
+  const std::string home = Probe(server->Url() + "/").Body;
+  EXPECT_NE(home.find(">Honest<"), std::string::npos) << home;
+  EXPECT_EQ(home.find(">Flood"), std::string::npos) << home;
+  // The honest recording, downloaded and sent again by another: a copy.
+  EXPECT_EQ(Upload(Submit("Thief", kGameScore, "127.0.0.9"), game_, "127.0.0.9"), 202);
+  const std::string all = AllScores();
+  EXPECT_EQ(CheckOf(all, "Thief"), "not verified");
+  EXPECT_NE(all.find("copy of score #" + std::to_string(kFlood + 1)), std::string::npos) << all;
 
   // Killed with checks under way and more queued: its checkers die with it.
   EXPECT_GT(Sleepers(), 0);
@@ -213,7 +221,8 @@ TEST_F(CheckQueue, OneAddressUploadsStayWithinItsDiskBudget) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2((dir_ / "scores.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
   sqlite3_stmt* s = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COALESCE(SUM(length(replay)), 0) FROM scores WHERE address = ?1", -1, &s,
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COALESCE(SUM(length(r.bytes)), 0) FROM recordings r JOIN scores s ON s.id = r.score_id "
+                                   "WHERE s.address = ?1", -1, &s,
                                nullptr),
             SQLITE_OK);
   sqlite3_bind_text(s, 1, flooder.c_str(), -1, SQLITE_STATIC);

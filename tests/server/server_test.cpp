@@ -402,6 +402,9 @@ TEST(ScoreServerOptions, HelpBadOptionsAndAnUnusableFile) {
   EXPECT_EQ(run("--port 70000"), 2);
   EXPECT_EQ(run("--key ab"), 2);
   EXPECT_EQ(run("--port"), 2);
+  EXPECT_EQ(run("--tokens-per-address 0"), 2);
+  EXPECT_EQ(run("--max-recording 100"), 2);
+  EXPECT_EQ(run("--bytes-per-address lots"), 2);
   EXPECT_EQ(run("--trusted-proxy nginx.local"), 2);
   EXPECT_EQ(run("--connections-per-address 0"), 2);
   EXPECT_EQ(run("--port 0 --db /nonexistent-folder/scores.db"), 1);
