@@ -158,7 +158,12 @@ TEST_F(CheckQueue, AFloodDoesNotHoldUpAnHonestGameAndAKilledServersQueueIsWorked
   server->StopWith(SIGKILL);
   for (int i = 0; i < 50 && Sleepers() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(Sleepers(), 0);
+  // What its checks left in their scratch folders is removed at the next start.
+  const fs::path leftover = dir_ / "scores.db.scratch" / "check-7" / "leftover";
+  fs::create_directories(leftover.parent_path());
+  std::ofstream(leftover) << "x";
   Start();
+  EXPECT_FALSE(fs::exists(leftover.parent_path()));
   ASSERT_TRUE(AwaitVerdicts(kFlood * kCheckWallSeconds)) << AllScores();
   const std::string page = AllScores();
   for (int i = 0; i < kFlood; ++i) EXPECT_EQ(CheckOf(page, "Flood" + std::to_string(i)), "not verified") << i;
