@@ -33,12 +33,21 @@ void TKeyCurs::Mark(int on, std::initializer_list<int> cleared) {
     if (TTideButton* b = form_.MenuButtons[size_t(on)]) b->Highlighted = true;
 }
 
+void TKeyCurs::Beside(int on, int other, float scale, float y) {
+  Mark(on, {other});
+  const TTideButton* b = form_.MenuButtons[size_t(on)];
+  if (!b) return;
+  // Close enough that it can be read as belonging to no other button.
+  constexpr float kAnchorGap = 6;
+  Place(scale, float(b->Left) - kAnchorGap - float(Width) * scale, y);
+}
+
 void TKeyCurs::DoMove(float) {
   const int p = form_.MenuIndex;
   switch (form_.CurrentScreen) {
     case TScreenId::InGameExit:
-      if (p == 0) Mark(0, {1}), Place(0.3f, 187, 342);
-      if (p == 1) Mark(1, {0}), Place(0.3f, 50, 342);
+      if (p == 0) Beside(0, 1, 0.3f, 342);
+      if (p == 1) Beside(1, 0, 0.3f, 342);
       break;
     case TScreenId::MainMenu: {
       static constexpr float kX[6] = {575, 555, 595, 515, 607, 510};
@@ -66,25 +75,21 @@ void TKeyCurs::DoMove(float) {
       if (p == 2) Mark(2, {0, 1}), Place(0.24f, 450, 546);
       break;
     case TScreenId::ClearScores:
-      if (p == 0) Mark(0, {1}), Place(0.4f, 465, 400);
-      if (p == 1) Mark(1, {0}), Place(0.4f, 330, 400);
+      if (p == 0) Beside(0, 1, 0.4f, 400);
+      if (p == 1) Beside(1, 0, 0.4f, 400);
       break;
     case TScreenId::ExitQuestion:
       MirrorX = false;
-      // The mark is on the button Return answers with, beside the cursor.
-      if (p == 0) Mark(0, {1}), Place(0.3f, 500, 395);
-      if (p == 1) Mark(1, {0}), Place(0.3f, 320, 395);
+      if (p == 0) Beside(0, 1, 0.3f, 395);
+      if (p == 1) Beside(1, 0, 0.3f, 395);
       break;
-    case TScreenId::GameOver:
+    case TScreenId::GameOver: {
       MirrorX = false;
-      if (!IsGameWon(form_.Level)) {
-        if (p == 0) Mark(0, {1}), Place(0.3f, 187, 342);
-        if (p == 1) Mark(1, {0}), Place(0.3f, 50, 342);
-      } else {
-        if (p == 0) Mark(0, {1}), Place(0.3f, 272, 367);
-        if (p == 1) Mark(1, {0}), Place(0.3f, 135, 367);
-      }
+      const float y = IsGameWon(form_.Level) ? 367 : 342;
+      if (p == 0) Beside(0, 1, 0.3f, y);
+      if (p == 1) Beside(1, 0, 0.3f, y);
       break;
+    }
     default:
       break;  // no place on this screen: the cursor stays where it is
   }

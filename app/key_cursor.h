@@ -16,6 +16,9 @@ class TKeyCurs : public TSprite {
   void Place(float scale, float x, float y);
   // Highlights slot `on` (or none with -1) and clears the other listed slots.
   void Mark(int on, std::initializer_list<int> cleared);
+  // On the questions: marks slot `on`, clears `other`, and stands the anchor
+  // just left of the marked button, the one Return answers with.
+  void Beside(int on, int other, float scale, float y);
 
   TForm1& form_;
 };

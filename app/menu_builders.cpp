@@ -132,8 +132,9 @@ void TForm1::BuildExitQuestion() {
 
 void TForm1::BuildInGameExit() {
   NewMenuGUI();
-  TTideButton* quit = AddButton(0, "0", "b_no1", 95, 330, 1, 0, &TForm1::QuitToMenuClick);
-  AddButton(1, "1", "b_yes1", 230, 330, 1, 0, &TForm1::ResumeClick);
+  // Lit when chosen, as on every other question.
+  TTideButton* quit = AddButton(0, "0", "b_no1", 95, 330, 0, 1, &TForm1::QuitToMenuClick);
+  AddButton(1, "1", "b_yes1", 230, 330, 0, 1, &TForm1::ResumeClick);
   quit->BringToFront();
   MenuItemCount = 2;
 }

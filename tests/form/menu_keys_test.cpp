@@ -1,10 +1,12 @@
 // The keyboard moves of the help and options screens: which keys a position
 // tests, in which order, and which latches wait for a later frame.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/gui/tide_edit.h"
 #include "engine/gui/tide_button.h"
+#include "app/key_cursor.h"
 #include "form_fixture.h"
 
 namespace {
@@ -65,19 +67,49 @@ TEST_F(FormFixture, LeavingTheOptionsEditFieldByKeyReleasesItsFocus) {
   EXPECT_NE(form->TideGUI1.FocusID(), form->MenuEdit->ID());
 }
 
-// On both questions the highlighted button is the one Return answers with.
-TEST_F(FormFixture, TheQuestionsHighlightTheButtonReturnActsOn) {
-  for (TScreenId screen : {TScreenId::ClearScores, TScreenId::ExitQuestion}) {
+// On every question the button Return answers with is the one that glows (its
+// lit picture, pattern 1) and the one the anchor stands beside, on its left.
+TEST_F(FormFixture, TheQuestionsMarkTheButtonReturnActsOnWithGlowAndAnchor) {
+  for (TScreenId screen :
+       {TScreenId::ClearScores, TScreenId::ExitQuestion, TScreenId::InGameExit, TScreenId::GameOver}) {
+    const bool overPlay = screen == TScreenId::InGameExit || screen == TScreenId::GameOver;
     for (int position : {0, 1}) {
       form->LeaveScreen(form->CurrentScreen);
       if (screen == TScreenId::ClearScores) form->EnterScreen(TScreenId::HighScores);
+      if (overPlay) {  // on the game timer
+        form->TideTimer1.SetEnabled(false);
+        form->GameTimer.SetEnabled(true);
+      }
       form->EnterScreen(screen);
+      if (screen == TScreenId::GameOver) {  // straight to the send-score question
+        form->ScoreCountdown = form->NameEntryActive = false;
+        for (TTideButton* b : {form->MenuButtons[0], form->MenuButtons[1]}) b->Visible = true;
+      }
       form->MenuIndex = position;
       Frame();
       const std::string what = "screen " + std::to_string(int(screen)) + " at " + std::to_string(position);
       ASSERT_EQ(form->MenuIndex, position) << what;
-      EXPECT_TRUE(form->MenuButtons[size_t(position)]->Highlighted) << what;
-      EXPECT_FALSE(form->MenuButtons[size_t(1 - position)]->Highlighted) << what;
+      const TTideButton* chosen = form->MenuButtons[size_t(position)];
+      const TTideButton* other = form->MenuButtons[size_t(1 - position)];
+      EXPECT_TRUE(chosen->Highlighted) << what;
+      EXPECT_FALSE(other->Highlighted) << what;
+      EXPECT_EQ(chosen->GetStatePattern(3), 1) << what << ": the chosen button is lit";
+      EXPECT_EQ(other->GetStatePattern(0), 0) << what << ": the other is plain";
+      const TSprite* anchor = form->KeyCursor;
+      ASSERT_NE(anchor, nullptr) << what;
+      const float anchorRight = anchor->X + float(anchor->Width) * anchor->ScaleX;
+      const float gap = float(chosen->Left) - anchorRight;
+      EXPECT_GE(gap, 0.0f) << what << ": the anchor stands left of the chosen button";
+      EXPECT_LE(gap, 40.0f) << what;
+      // ...and nearer to it than to the other button.
+      const float toOther = std::min(std::abs(float(other->Left) - anchorRight),
+                                     std::abs(anchor->X - float(other->Left + other->Width)));
+      EXPECT_LT(gap, toOther) << what;
+      form->LeaveScreen(screen);
+    }
+    if (overPlay) {
+      form->GameTimer.SetEnabled(false);
+      form->TideTimer1.SetEnabled(true);
     }
   }
 }
