@@ -18,12 +18,17 @@ int64_t ScoreValue(const std::string& text) {
 }
 
 bool StoreHighScore(THighScoreTable& table, const std::string& playerName, int32_t score) {
-  for (auto& entry : table) {
-    if (ScoreValue(entry.Score) <= score) {
-      entry.Name = playerName;
-      entry.Score = std::to_string(score);
-      return true;
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (ScoreValue(table[i].Score) > score) continue;
+    // The scores from here down move one place down; the last one leaves.
+    // The places themselves stay where they are.
+    for (size_t j = table.size() - 1; j > i; --j) {
+      table[j].Name = std::move(table[j - 1].Name);
+      table[j].Score = std::move(table[j - 1].Score);
     }
+    table[i].Name = playerName;
+    table[i].Score = std::to_string(score);
+    return true;
   }
   return false;
 }
