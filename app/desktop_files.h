@@ -26,7 +26,7 @@ std::string InFolder(const std::string& folder, const std::string& name);
 
 // Desktop.cfg: our settings beside Config.cfg, as "key = value" lines.
 struct TDesktopSettings {
-  bool VSync = false;           // wait for the display's refresh: no tearing
+  bool VSync = true;            // wait for the display's refresh: no tearing
   bool IntegerScaling = false;  // full screen in whole multiples of 800 x 600
 };
 inline constexpr const char* kDesktopSettingsFile = "Desktop.cfg";

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "app/replay.h"
 
@@ -11,14 +17,29 @@ TEST(DesktopSettings, ReadsSwitchesSkipsNoiseAndWritesWhatItReads) {
       "# comment\n  vsync =  on # wait for the refresh\r\ninteger-scaling=yes\nbogus = on\nno equals sign\n");
   EXPECT_TRUE(s.VSync);
   EXPECT_TRUE(s.IntegerScaling);
+  // A bad value keeps the default: vsync on, so that a 60 Hz display does
+  // not tear; whole-number scaling off.
   const TDesktopSettings defaults = ReadDesktopSettings("vsync = maybe\n");
-  EXPECT_FALSE(defaults.VSync);
+  EXPECT_TRUE(defaults.VSync);
   EXPECT_FALSE(defaults.IntegerScaling);
   TDesktopSettings mixed;
+  mixed.VSync = false;
   mixed.IntegerScaling = true;
   const TDesktopSettings back = ReadDesktopSettings(DesktopSettingsText(mixed));
   EXPECT_FALSE(back.VSync);
   EXPECT_TRUE(back.IntegerScaling);
+}
+
+// The file a first start writes has vsync on.
+TEST(DesktopSettings, ANewFileIsWrittenWithVsyncOn) {
+  const std::string folder = ::testing::TempDir() + "desktop-cfg-" + std::to_string(::getpid());
+  std::filesystem::remove_all(folder);
+  EXPECT_TRUE(LoadDesktopSettings(folder).VSync);
+  std::ifstream in(folder + "/Desktop.cfg");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\nvsync = on\n"), std::string::npos) << text;
+  EXPECT_TRUE(ReadDesktopSettings(text).VSync);
+  std::filesystem::remove_all(folder);
 }
 
 // Each of the player's folders follows its own base-directory variable, and
