@@ -12,9 +12,9 @@
 
 namespace {
 // Three sea tiles of this height make one endless band.
-constexpr float kSeaTileHeight = 599;
-constexpr float kSeaBandHeight = 3 * kSeaTileHeight;
-constexpr float kSeaWrapY = 600;
+constexpr double kSeaTileHeight = 599;
+constexpr double kSeaBandHeight = 3 * kSeaTileHeight;
+constexpr double kSeaWrapY = 600;
 // The initial rows fill the 600 pixels above this line.
 constexpr double kRowsHeight = 600;
 constexpr double kRowsTop = -100;
@@ -37,17 +37,32 @@ constexpr TIslandMixRow kIslandMixes[] = {
 };
 }  // namespace
 
-TMore::TMore(TTideSprite* engine, TPlay& play, float X, float Y) : TGameSprite(engine, play) {
+TMore::TMore(TTideSprite* engine, TPlay& play, float X, int32_t Slot)
+    : TGameSprite(engine, play), slot_(Slot) {
   SetImageSized("more");
   SetX(X);
-  SetY(Y);
+  SetY(float(BandY()));
   SetZ(0);
 }
 
+double TMore::BandY() const {
+  // Whole pixels, as the tiles are drawn; whole numbers keep them exactly one
+  // tile height apart. Each tile wraps to the top once it is below Y 600.
+  double y = std::floor(Play.SeaOffset + 0.5) - double(kSeaTileHeight) * slot_;
+  if (y > kSeaWrapY) y -= kSeaBandHeight;
+  if (y <= kSeaWrapY - kSeaBandHeight) y += kSeaBandHeight;
+  return y;
+}
+
 void TMore::DoMove(float) {
-  SetY(float(Y + Play.Speed()));
+  // The first tile to move in a pass moves the band by the ship's speed.
+  if (++moves_ > Play.SeaMoves) {
+    Play.SeaMoves = moves_;
+    const double offset = Play.SeaOffset + Play.Speed();
+    Play.SeaOffset = offset - kSeaBandHeight * std::floor(offset / kSeaBandHeight);
+  }
+  SetY(float(BandY()));
   SetX(float(X + Play.ScrollX()));
-  if (Y > kSeaWrapY) SetY(Y - kSeaBandHeight);
 }
 
 TLastWall::TLastWall(TTideSprite* engine, TPlay& play, float Y) : TGameSprite(engine, play) {

@@ -43,8 +43,9 @@ double TPlay::ScrollX() const { return Player ? Player->ScrollX : 0.0; }
 
 void TPlay::EnterLevelIntro() {
   TTideSprite& sprites = Devices.Sprites;
-  static constexpr float kSeaY[3] = {0, -599, -1198};
-  for (int i = 0; i < 3; ++i) SeaTiles[size_t(i)] = sprites.Make<TMore>(*this, -209.0f, kSeaY[i]);
+  SeaOffset = 0;
+  SeaMoves = 0;
+  for (int32_t i = 0; i < 3; ++i) SeaTiles[size_t(i)] = sprites.Make<TMore>(*this, -209.0f, i);
   Blood = sprites.Make<TBlood>(*this);
   sprites.Make<TPanel>(*this);
   Player = sprites.Make<TPlayer>(*this, 250.0f, 600.0f);

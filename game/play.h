@@ -137,6 +137,10 @@ class TPlay {
 
   // Form fields of the play.
   std::array<TMore*, 3> SeaTiles{};
+  // The sea band's offset, 0 up to three tile heights, and the move passes it
+  // has made; the tiles are placed from it (layout.cpp).
+  double SeaOffset = 0;
+  int64_t SeaMoves = 0;
   std::array<TIndicator, 4> Indicators{};
   int32_t IndicatorCount = 0;
   int32_t FortFireInterval = 0;

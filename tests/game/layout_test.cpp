@@ -51,30 +51,47 @@ TEST_F(LayoutTest, TheInitialRowsLieEvenlyOverTheSixHundredPixelsAboveMinusOneHu
   EXPECT_EQ(rows.back(), -126.0);
 }
 
-TEST_F(LayoutTest, TheSeaTilesFormOneBandWithoutGapsWhileTheyWrap) {
+// The three tiles are drawn at whole pixels (the sprite's rounded Y); at
+// every speed the ship sails, braking and speeding up included, and through
+// every wrap, together they cover each of the screen's 600 rows.
+TEST_F(LayoutTest, TheSeaBandCoversEveryScreenRowAtEveryTick) {
   StartLevel(1);
-  ship().Speed = 0.3;  // the slowest speed rounds worst
   ship().ScrollX = 0.5;
+  std::vector<double> speeds;
+  for (int i = 0; i < 4000; ++i) speeds.push_back(0.7);
+  for (double v = 0.7; v > 0.3; v -= 0.001) speeds.push_back(v);  // braking for a fort
+  for (int i = 0; i < 3000; ++i) speeds.push_back(0.2999999999999);
+  for (double v = 0.3; v < 0.7; v += 0.001) speeds.push_back(v);  // and speeding up again
+  for (int i = 0; i < 2000; ++i) speeds.push_back(2.5);
+  for (int i = 0; i < 3000; ++i) speeds.push_back(0.6);
+  for (double v = 0.7; v > 0; v -= 0.0001) speeds.push_back(v);  // coasting to a stop at the mega-fort
   int wraps = 0;
-  for (int tick = 0; tick < 20000; ++tick) {
-    std::vector<float> ys;
+  for (size_t tick = 0; tick < speeds.size(); ++tick) {
+    ship().Speed = speeds[tick];
+    // The tiles move in the engine's order, as the move pass takes them.
+    for (TSprite* s : form->TideSprite1.SpriteList())
+      if (KindOf(s) == TSpriteKind::More) {
+        const float before = s->Y;
+        s->DoMove(1.0f);
+        if (s->Y < before) ++wraps;
+      }
+    std::vector<std::pair<int32_t, int32_t>> drawn;  // first and last row of each tile
     for (TMore* tile : play().SeaTiles) {
-      const float before = tile->Y;
-      tile->DoMove(1.0f);
-      if (tile->Y < before) ++wraps;
-      ys.push_back(tile->Y);
+      const int32_t top = RoundToInt(double(tile->Y));
+      drawn.push_back({top, top + tile->Height - 1});
     }
-    std::sort(ys.begin(), ys.end());
-    // Rounding of the float positions shifts them by hundredths at most.
-    ASSERT_NEAR(ys[1] - ys[0], 599.0f, 0.1f) << "tick " << tick;
-    ASSERT_NEAR(ys[2] - ys[1], 599.0f, 0.1f) << "tick " << tick;
-    // The band covers the screen from top to bottom.
-    ASSERT_LE(ys[0], 0.0f);
-    ASSERT_GE(ys[2] + 599.0f, 600.0f);
+    std::sort(drawn.begin(), drawn.end());
+    int32_t covered = -1;  // every row above this one is covered
+    for (const auto& [first, last] : drawn)
+      if (first <= covered + 1) covered = std::max(covered, last);
+    ASSERT_GE(covered, 599) << "tick " << tick << " at speed " << speeds[tick] << ": row " << covered + 1
+                            << " is not covered; tiles at " << play().SeaTiles[0]->Y << ", " << play().SeaTiles[1]->Y
+                            << ", " << play().SeaTiles[2]->Y << " height " << play().SeaTiles[0]->Height;
+    ASSERT_LE(drawn.front().first, 0) << "tick " << tick;
   }
-  EXPECT_GE(wraps, 2);
+  EXPECT_GE(wraps, 10);
   EXPECT_FLOAT_EQ(play().SeaTiles[0]->X, play().SeaTiles[1]->X);
-  EXPECT_NEAR(play().SeaTiles[0]->X, -209.0f + 10000.0f, 0.1f);
+  EXPECT_FLOAT_EQ(play().SeaTiles[0]->X, play().SeaTiles[2]->X);
 }
 
 TEST_F(LayoutTest, ARowLaidOneFullCycleBehindWhereTheOldOneEnded) {
