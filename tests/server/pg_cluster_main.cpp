@@ -13,6 +13,13 @@
 int main(int argc, char** argv) {
   const std::string verb = argc > 2 ? argv[1] : "";
   if (verb == "start") {
+    // A cluster an interrupted run left behind (its cleanup never ran) is
+    // stopped first, so runs after it do not pile clusters up.
+    {
+      std::string old;
+      std::getline(std::ifstream(argv[2]), old);
+      if (!old.empty() && std::ifstream(old + "/data/PG_VERSION")) TPgCluster::Attach(old);
+    }
     if (TPgCluster::Binaries().empty()) {
       // The tests that need it say so and skip.
       std::ofstream(argv[2]) << "";
