@@ -27,7 +27,8 @@ stop_all() {
 }
 trap stop_all EXIT
 
-# A qorvane-server in the background; its port once it says it listens.
+# A qorvane-server in the background (in this shell, so it is stopped at the
+# end); its port goes into $work/NAME.port once it says it listens.
 start_server() {
   local name="$1"
   shift
@@ -35,7 +36,7 @@ start_server() {
   pids+=($!)
   for _ in $(seq 200); do
     if grep -q "listening on" "$work/$name.out" 2>/dev/null; then
-      sed -n 's|.*http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$work/$name.out"
+      sed -n 's|.*http://127.0.0.1:\([0-9]*\)/.*|\1|p' "$work/$name.out" >"$work/$name.port"
       return
     fi
     sleep 0.05
@@ -56,7 +57,8 @@ psql "$conninfo" -qc "CREATE DATABASE qorvane" >/dev/null
 db="${conninfo/dbname=postgres/dbname=qorvane}"
 ports=()
 for i in 1 2; do
-  ports+=("$(start_server "web-$i" --role web --address 127.0.0.1 --port 0 --db "$db" --trusted-proxy 127.0.0.1)")
+  start_server "web-$i" --role web --address 127.0.0.1 --port 0 --db "$db" --trusted-proxy 127.0.0.1
+  ports+=("$(cat "$work/web-$i.port")")
 done
 # The world run reads a board of 1,000 scores, as server_load's SQLite run does.
 psql "$db" -qc "INSERT INTO scores (name, score, extra, address, submitted_at)
@@ -91,6 +93,16 @@ for _ in $(seq 100); do
   sleep 0.05
 done
 "$build/bench/server_load" --url "http://127.0.0.1:$nport" --clients 8,64 --seconds "$seconds"
+# Where the CPU went during these runs: the database, the instances, nginx.
+ticks() { awk '{ s += $14 + $15 } END { print s + 0 }' "$@" 2>/dev/null || echo 0; }
+hz="$(getconf CLK_TCK)"
+pg_master="$(head -1 "$(cat "$work/pg.folder")/data/postmaster.pid")"
+pg_pids="$pg_master $(pgrep -P "$pg_master" | tr '\n' ' ')"
+nginx_pids="$(cat "$work/nginx/nginx.pid") $(pgrep -P "$(cat "$work/nginx/nginx.pid")" | tr '\n' ' ')"
+web_pids="$(for p in "${pids[@]:0:2}"; do echo -n "$p "; done)"
+stat_files() { for p in $1; do echo "/proc/$p/stat"; done; }
+seconds_of() { awk -v t="$(ticks $(stat_files "$1"))" -v hz="$hz" 'BEGIN { printf "%.1f", t / hz }'; }
+echo "CPU seconds: postgres $(seconds_of "$pg_pids"), instances $(seconds_of "$web_pids"), nginx $(seconds_of "$nginx_pids")"
 
 echo
 echo "== 2. checks per minute ($games games each)"
