@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -52,6 +53,8 @@ constexpr char kUsage[] =
     "                     with the tests, which ends with score 20)\n"
     "  --server-bin FILE  the server to measure (default: this build's)\n"
     "  --checker FILE     the checker that server runs (default: next to it)\n"
+    "  --url URL          measure the server (or proxy) already running there instead\n"
+    "                     of starting one; nothing is prefilled or read back\n"
     "  --help             this text\n";
 
 // The recorded game kept with the tests, and the score it plays out to.
@@ -67,6 +70,7 @@ struct TSettings {
   std::string ReplayFile = kDefaultReplay;
   std::string ServerBin = QV_SERVER_BIN;
   std::string Checker;
+  std::string Url;  // a running server: none is started
 };
 
 // The requests of one kind: how many, how long each took, how many failed.
@@ -220,13 +224,16 @@ bool Run(const TSettings& settings, const std::string& kind, int clients, const 
   if (!settings.Checker.empty()) args.insert(args.end(), {"--checker", settings.Checker});
   bool ok = true;
   {
-    TServerProcess server(settings.ServerBin, db, (dir / "server.log").string(), args);
-    if (!server.Running()) {
+    const bool own = settings.Url.empty();
+    std::unique_ptr<TServerProcess> started;
+    if (own) started = std::make_unique<TServerProcess>(settings.ServerBin, db, (dir / "server.log").string(), args);
+    const std::string base = own ? (started->Running() ? started->Url() : "") : settings.Url;
+    if (base.empty()) {
       std::fprintf(stderr, "the server did not start (%s); its log: %s\n", settings.ServerBin.c_str(),
                    (dir / "server.log").c_str());
       return false;
     }
-    if (kind == "world" && settings.Prefill > 0 && !Prefill(db, settings.Prefill)) return false;
+    if (own && kind == "world" && settings.Prefill > 0 && !Prefill(db, settings.Prefill)) return false;
     std::vector<TClientResult> results(static_cast<size_t>(clients));
     std::vector<std::thread> threads;
     const auto start = Clock::now();
@@ -234,13 +241,13 @@ bool Run(const TSettings& settings, const std::string& kind, int clients, const 
     for (int c = 0; c < clients; ++c) {
       TClientResult* r = &results[size_t(c)];
       if (kind == "world")
-        threads.emplace_back(ReadWorld, server.Url(), c, until, r);
+        threads.emplace_back(ReadWorld, base, c, until, r);
       else
-        threads.emplace_back(Submit, server.Url(), c, until, replay, r);
+        threads.emplace_back(Submit, base, c, until, replay, r);
     }
     for (auto& t : threads) t.join();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    server.StopWith(SIGTERM);
+    if (own) started->StopWith(SIGTERM);
 
     TClientResult all;
     for (auto& r : results) {
@@ -256,7 +263,7 @@ bool Run(const TSettings& settings, const std::string& kind, int clients, const 
                   Percentile(k.LatenciesMs, 0.99), Percentile(k.LatenciesMs, 1.0), k.Errors);
       if (k.Errors) ok = false;
     }
-    if (kind == "submit") {
+    if (own && kind == "submit") {
       const auto stored = Stored(db);
       if (stored != all.Acknowledged) {
         size_t storedCount = 0, acknowledged = 0;
@@ -286,7 +293,7 @@ int ReadSettings(int argc, char** argv, TSettings* s) {
       return 2;
     };
     static const char* const kWithValue[] = {"--clients", "--seconds",    "--only",    "--prefill",
-                                             "--data",    "--replay",     "--server-bin", "--checker"};
+                                             "--data",    "--replay",     "--server-bin", "--checker", "--url"};
     if (std::none_of(std::begin(kWithValue), std::end(kWithValue), [&](const char* k) { return flag == k; }))
       return bad("unknown option");
     if (i + 1 >= argc) return bad("needs a value");
@@ -320,6 +327,10 @@ int ReadSettings(int argc, char** argv, TSettings* s) {
       s->ServerBin = value;
     } else if (flag == "--checker") {
       s->Checker = value;
+    } else if (flag == "--url") {
+      if (value.rfind("http://", 0) != 0) return bad("needs an http:// address");
+      s->Url = value;
+      while (s->Url.back() == '/') s->Url.pop_back();
     }
   }
   return 0;
