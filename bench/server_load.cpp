@@ -55,6 +55,7 @@ constexpr char kUsage[] =
     "  --checker FILE     the checker that server runs (default: next to it)\n"
     "  --url URL          measure the server (or proxy) already running there instead\n"
     "                     of starting one; nothing is prefilled or read back\n"
+    "  --server-arg ARG   one more argument for the server (may be given again)\n"
     "  --help             this text\n";
 
 // The recorded game kept with the tests, and the score it plays out to.
@@ -71,6 +72,7 @@ struct TSettings {
   std::string ServerBin = QV_SERVER_BIN;
   std::string Checker;
   std::string Url;  // a running server: none is started
+  std::vector<std::string> ServerArgs;
 };
 
 // The requests of one kind: how many, how long each took, how many failed.
@@ -109,7 +111,8 @@ bool Request(CURL* curl, const std::string& url, long expected, std::string* bod
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   const bool ok = result == CURLE_OK && status == expected;
-  if (!ok && ++kind->Errors <= 3)
+  static std::atomic<int> shown{0};  // a few failures are shown, of all clients together
+  if (!ok && ++kind->Errors > 0 && ++shown <= 5)
     std::fprintf(stderr, "  failed: %.80s -> %s %ld %.80s\n", url.c_str(), curl_easy_strerror(result), status,
                  body->c_str());
   return ok;
@@ -222,6 +225,7 @@ bool Run(const TSettings& settings, const std::string& kind, int clients, const 
   std::vector<std::string> args;
   if (!settings.DataDir.empty()) args = {"--data", settings.DataDir};
   if (!settings.Checker.empty()) args.insert(args.end(), {"--checker", settings.Checker});
+  args.insert(args.end(), settings.ServerArgs.begin(), settings.ServerArgs.end());
   bool ok = true;
   {
     const bool own = settings.Url.empty();
@@ -293,7 +297,8 @@ int ReadSettings(int argc, char** argv, TSettings* s) {
       return 2;
     };
     static const char* const kWithValue[] = {"--clients", "--seconds",    "--only",    "--prefill",
-                                             "--data",    "--replay",     "--server-bin", "--checker", "--url"};
+                                             "--data",    "--replay",     "--server-bin", "--checker", "--url",
+                                             "--server-arg"};
     if (std::none_of(std::begin(kWithValue), std::end(kWithValue), [&](const char* k) { return flag == k; }))
       return bad("unknown option");
     if (i + 1 >= argc) return bad("needs a value");
@@ -331,6 +336,8 @@ int ReadSettings(int argc, char** argv, TSettings* s) {
       if (value.rfind("http://", 0) != 0) return bad("needs an http:// address");
       s->Url = value;
       while (s->Url.back() == '/') s->Url.pop_back();
+    } else if (flag == "--server-arg") {
+      s->ServerArgs.push_back(value);
     }
   }
   return 0;

@@ -119,7 +119,12 @@ struct THttpFront::TCallbacks {
     auto* x = static_cast<TExchange*>(*exchange);
     if (!x) return;
     TConnection* c = x->Connection;
-    if (!c || !c->Expired) {
+    bool expired = false;
+    if (c) {
+      std::lock_guard<std::mutex> lock(front->mutex_);
+      expired = c->Expired;
+    }
+    if (!expired) {  // else the close says why, once
       int status = 0;
       if (x->State == TExchange::TState::Answered) {
         status = x->Response.status;
@@ -207,7 +212,7 @@ bool THttpFront::Run() {
       MHD_OPTION_CONNECTION_TIMEOUT, unsigned(limits_.IdleSeconds), MHD_OPTION_CONNECTION_MEMORY_LIMIT, memory,
       MHD_OPTION_NOTIFY_CONNECTION, &TCallbacks::Connection, this, MHD_OPTION_URI_LOG_CALLBACK,
       &TCallbacks::RequestLine, this, MHD_OPTION_NOTIFY_COMPLETED, &TCallbacks::Completed, this,
-      MHD_OPTION_STRICT_FOR_CLIENT, 1, MHD_OPTION_END);
+      MHD_OPTION_STRICT_FOR_CLIENT, 1, MHD_OPTION_THREAD_POOL_SIZE, unsigned(limits_.LoopThreads), MHD_OPTION_END);
   if (!daemon_) {
     pool_.reset();
     return false;

@@ -26,6 +26,7 @@ class TWorkerPool;
 
 struct THttpLimits {
   int Threads = 32;                   // handler threads
+  int LoopThreads = 1;                // event loops, each with its share of the connections
   size_t MaxQueued = 256;             // requests waiting for a handler thread
   unsigned MaxConnections = 512;      // open connections in all
   unsigned ConnectionsPerAddress = 16;

@@ -55,6 +55,7 @@ TScoreServer::TScoreServer(const TServerOptions& options, TScoreStore& store, st
       checking_(checker != nullptr || (options.Role == TServerRole::Web && CheckingOn(options))) {
   THttpLimits limits;
   limits.Threads = options_.Threads;
+  limits.LoopThreads = options_.LoopThreads;
   limits.MaxQueued = size_t(options_.Threads) * 8;
   limits.MaxConnections = options_.MaxConnections;
   limits.ConnectionsPerAddress = options_.ConnectionsPerAddress;

@@ -67,6 +67,9 @@ std::string ServerUsage() {
          "  --threads N        request threads (default " +
          std::to_string(d.Threads) +
          ")\n"
+         "  --loop-threads N   threads that read and write the connections (default " +
+         std::to_string(d.LoopThreads) +
+         ")\n"
          "  --max-connections N        open connections in all (default " +
          std::to_string(d.MaxConnections) +
          ")\n"
@@ -152,7 +155,7 @@ bool ParseServerOptions(int argc, const char* const* argv, TServerOptions* o, bo
     }
     static const char* const kWithValue[] = {"--address", "--port",       "--db",     "--key",
                                              "--token-ttl", "--max-tokens", "--threads",
-                                             "--max-connections", "--connections-per-address",
+                                             "--loop-threads", "--max-connections", "--connections-per-address",
                                              "--head-seconds", "--body-seconds", "--idle-seconds",
                                              "--max-head-bytes", "--upload-memory", "--trusted-proxy",
                                              "--data",      "--checker",    "--checkers", "--check-seconds",
@@ -214,6 +217,9 @@ bool ParseServerOptions(int argc, const char* const* argv, TServerOptions* o, bo
     } else if (flag == "--threads") {
       if (!ReadNumber(value, 1, 256, &n)) return *error = "--threads needs a number from 1 to 256", false;
       o->Threads = int(n);
+    } else if (flag == "--loop-threads") {
+      if (!ReadNumber(value, 1, 64, &n)) return *error = "--loop-threads needs a number from 1 to 64", false;
+      o->LoopThreads = int(n);
     } else if (flag == "--max-connections") {
       if (!ReadNumber(value, 1, 100000, &n)) return *error = "--max-connections needs a number from 1 to 100000", false;
       o->MaxConnections = unsigned(n);

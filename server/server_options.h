@@ -18,6 +18,7 @@ struct TServerOptions {
   int TokenLifetimeSeconds = 120;
   int Threads = 32;
   // What one connection and one address may take of the HTTP side.
+  int LoopThreads = 1;
   unsigned MaxConnections = 512;
   unsigned ConnectionsPerAddress = 16;
   int HeadSeconds = 10;
