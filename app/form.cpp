@@ -158,8 +158,9 @@ void TForm1::HandleMessage(const platform::Message& message) {
     case platform::MessageKind::KeyUp: FormKeyUp(message.Key); break;
     case platform::MessageKind::Close: Close(); break;
     case platform::MessageKind::FocusLost:
-      // A player who switches away mid-play finds the game held at the exit question.
-      if (CurrentScreen == TScreenId::Play && GameTimer.Enabled()) EnterScreen(TScreenId::InGameExit);
+      // A player who switches away mid-play finds the game held at the exit
+      // question; a paused game is held already.
+      if (CurrentScreen == TScreenId::Play && GameTimer.Enabled() && !Play.Paused) EnterScreen(TScreenId::InGameExit);
       break;
     default: break;
   }

@@ -6,8 +6,8 @@
 //   d-pad, left stick (past a dead zone)  the arrow keys
 //   south button                          Control in play, Return elsewhere
 //   right trigger                         Control
-//   Start                                 Escape
-//   Back                                  Escape, except in play
+//   Start                                 the pause key P in play, Escape elsewhere
+//   Back                                  Escape
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -16,6 +16,8 @@
 
 class TPadInput {
  public:
+  // The key of the play's pause (TPlay::kPauseKey).
+  static constexpr uint16_t kPauseKey = 'P';
   // Stick positions nearer the centre than this count as centred.
   static constexpr int kDeadZone = 12000;
   // A trigger pressed further than this fires.

@@ -53,6 +53,8 @@ std::string ScriptLine(const ScriptEvent& e) {
                                                                     : "double";
       return tick + "mouse " + what + (m.Button == 0 ? " left" : " right");
     }
+    // Losing the focus in play opens the exit question, which moves the play.
+    case platform::MessageKind::FocusLost: return tick + "focus lost";
     // Typed characters only reach edit fields, which no game screen has
     // before its end; the control characters come again from their keys.
     default: return {};

@@ -54,7 +54,8 @@ void TForm1::EnterScreen(TScreenId id) {
       BuildInGameExit();
       NewCursor();
       MakePicture(25, 75, 2000, "scr_exitgame", "menuexitgame", 255);
-      MenuIndex = 0;
+      // The question opens on sailing on: leaving the game is the deliberate choice.
+      MenuIndex = 1;
       Settle();
       break;
     case TScreenId::Splash:
@@ -166,8 +167,10 @@ void TForm1::EnterScreen(TScreenId id) {
       ClearLatches();
       break;
     case TScreenId::LevelComplete:
+      // The latches go, but not the keys held down: a key still down when the
+      // next level starts (Ctrl, kept down through the banner) is down for it.
+      // KeyHeld follows the key messages alone, and they are all recorded.
       ClearLatches();
-      KeyHeld.fill(false);
       Play.EnterLevelComplete();
       CurrentScreen = TScreenId::LevelComplete;
       if (SoundOn) PlaySound("stagecompl");

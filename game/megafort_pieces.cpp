@@ -223,6 +223,9 @@ void TMegaFortMiniMap::DoMove(float) { DriftUntil(*this, kMiniMapDrop); }
 
 void TMegaFortMiniMap::DoCollision(TSprite* Other, int32_t, int32_t) {
   if (!Is(Other, TSpriteKind::Player) || !(std::fabs(Other->Y - Y) < kMiniMapReach)) return;
+  // Only from the play screen: a game lost earlier in this same collision
+  // pass stays lost.
+  if (Play.Vars.CurrentScreen != TScreenId::Play) return;
   Dead();
   // The stage is complete; the shell frees this piece on the way in.
   Play.Shell.EnterScreen(TScreenId::StageComplete);

@@ -7,6 +7,7 @@
 #include "engine/graphics/tide_font.h"
 #include "engine/graphics/tide_image_list.h"
 #include "engine/graphics/tide_screen.h"
+#include "engine/platform/font_face.h"  // complete type for the pause caption's font
 #include "engine/platform/messages.h"
 #include "engine/graphics/colors.h"
 #include "engine/sprite/tide_sprite.h"
@@ -30,7 +31,11 @@ constexpr float kShipGoneY = -150;
 }  // namespace
 
 TPlay::TPlay(TGameVars& vars, TPlayShell& shell, const TPlayDevices& devices, TGameRandom& random)
-    : Vars(vars), Shell(shell), Devices(devices), RandomGen(random) {}
+    : Vars(vars), Shell(shell), Devices(devices), RandomGen(random) {
+  pauseFont_.SetTideScreen(&devices.Screen);
+}
+
+TPlay::~TPlay() = default;
 
 int32_t TPlay::Random(int32_t n) { return RandomGen.Random(n); }
 
@@ -57,6 +62,7 @@ void TPlay::EnterLevelIntro() {
 
 void TPlay::EnterPlay() {
   Vars.KeyHit.fill(false);
+  Paused = false;
   Player->Distance = 0;
   IndicatorCount = 0;
   ShotTicks = 300;
@@ -86,6 +92,7 @@ void TPlay::LeavePlay() {
   Fort.Active = false;
   MegaFort.Active = false;
   Island.Active = false;
+  Paused = false;
   // Nothing may point at the freed scene: the next intro builds a new one.
   Player = nullptr;
   Blood = nullptr;
@@ -133,6 +140,15 @@ void TPlay::PlayTick() {
   if (hit[VK_ESCAPE]) {
     hit[VK_ESCAPE] = false;
     Shell.EnterScreen(TScreenId::InGameExit);
+    return;
+  }
+  // The pause key stops the play where it stands, and starts it again.
+  if (hit[kPauseKey]) {
+    hit[kPauseKey] = false;
+    Paused = !Paused;
+  }
+  if (Paused) {
+    PausedFrame();
     return;
   }
   // 2. Development keys.
@@ -212,6 +228,35 @@ void TPlay::PlayFrame() {
   }
   sprites.Collision();
   sprites.Move(1.0f);
+}
+
+void TPlay::PausedFrame() {
+  if (!Drawing) return;
+  TTideScreen& screen = Devices.Screen;
+  TTideFont& font = Devices.Font;
+  screen.Clear(0, 0, 0, 0);
+  screen.BeginScene();
+  Devices.Images.BeginDraw();
+  // The scene and the panel, dimmed through the screen's colour.
+  const uint32_t colour = screen.Color();
+  screen.SetColor(MakeColor(105, 110, 125, 255));
+  Devices.Sprites.Draw();
+  DrawIndicatorLabels();
+  DrawHudText();
+  screen.SetColor(colour);
+  // The caption in the middle of the playfield, left of the panel at 565.
+  constexpr int32_t kPlayfieldMiddle = 282;
+  if (pauseFont_.FontName().empty()) pauseFont_.SetFont("Friday13", 64, TFontStyles{});
+  const std::string caption = "Paused";
+  const int32_t cx = kPlayfieldMiddle - pauseFont_.TextWidth(caption) / 2;
+  pauseFont_.TextOutColor(cx + 3, 233, caption, 0, 0, 0, 200);
+  pauseFont_.TextOutColor(cx, 230, caption, 255, 236, 170, 255);
+  const std::string hint = "P sails on";
+  const int32_t hx = kPlayfieldMiddle - font.TextWidth(hint) / 2;
+  font.TextOutColor(hx + 2, 322, hint, 0, 0, 0, 200);
+  font.TextOutColor(hx, 320, hint, 255, 255, 255, 255);
+  Devices.Images.EndDraw();
+  screen.EndScene();
 }
 
 void TPlay::LevelCompleteTick() {

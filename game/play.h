@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/graphics/tide_font.h"
 #include "game/game_vars.h"
 #include "game/play_shell.h"
 #include "game/play_state.h"
@@ -44,6 +45,7 @@ struct TPlayDevices {
 class TPlay {
  public:
   TPlay(TGameVars& vars, TPlayShell& shell, const TPlayDevices& devices, TGameRandom& random);
+  ~TPlay();
   TPlay(const TPlay&) = delete;
   TPlay& operator=(const TPlay&) = delete;
 
@@ -107,6 +109,12 @@ class TPlay {
   double Speed() const;
   double ScrollX() const;
 
+  // P (kPauseKey) pauses the play screen and resumes it: nothing moves, the
+  // scene is shown dimmed under "Paused". The key reaches the play as every
+  // key does, so recordings keep it.
+  static constexpr uint16_t kPauseKey = 'P';
+  bool Paused = false;
+
   // False runs the play screens' logic without drawing a frame (replays
   // checked without a screen, benchmarks). Drawing never changes the play.
   bool Drawing = true;
@@ -154,4 +162,8 @@ class TPlay {
  private:
   // The frame of the play tick: clear, dead, scene, draw, collide, move.
   void PlayFrame();
+  // The frame while paused: the scene as it stands, dimmed, and the caption.
+  void PausedFrame();
+  // The caption's own large face, made at the first pause.
+  TTideFont pauseFont_;
 };

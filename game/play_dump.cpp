@@ -22,6 +22,7 @@ void TPlay::DumpState(TFieldSink& out) const {
   out.Field("ShotTicks", ShotTicks);
   out.Field("LeftGun", LeftGun);
   out.Field("IntroTicks", IntroTicks);
+  out.Field("Paused", Paused);
   out.Field("BirdCount", BirdCount);
   out.BeginList("EnemyShips");
   for (const TEnemyShipSlot& slot : EnemyShips) {

@@ -179,9 +179,12 @@ void TPlayer::RunLevelScript() {
     AtMegaFort = true;
   }
   const double end = LevelLength + kLevelEndMargin;
-  // Ten ticks wide; the screen test lets it fire once.
-  if (end <= Distance && Distance <= end + Speed / 10 &&
-      Play.Vars.CurrentScreen != TScreenId::LevelComplete)
+  // Ten ticks wide. The level ends only from the play screen: not again from
+  // the level complete screen, and not over a question or the game over that
+  // the same tick opened (the exit question's own move step, a last life lost
+  // in this tick's collisions), which would otherwise be overwritten. Play
+  // resumed from the question still meets the window.
+  if (end <= Distance && Distance <= end + Speed / 10 && Play.Vars.CurrentScreen == TScreenId::Play)
     Play.Shell.EnterScreen(TScreenId::LevelComplete);
 }
 
@@ -267,7 +270,9 @@ void TPlayer::TakeDamage(int32_t Amount) {
     Play.Invulnerable = true;
     BlinkTicks = 1;
   }
-  if (Play.Vars.Lives == 0) {
+  // No lives left ends the game, once. Lives at or below zero: a count that
+  // ever slipped below zero must still end it.
+  if (Play.Vars.Lives <= 0 && Play.Vars.CurrentScreen != TScreenId::GameOver) {
     Play.Vars.NameEntryActive = true;
     Play.Vars.ScreenTicks = 0;
     Play.Shell.EnterScreen(TScreenId::GameOver);

@@ -6,4 +6,4 @@
 // a changed level layout or picture.
 #include <cstdint>
 
-constexpr int32_t kRulesVersion = 1;
+constexpr int32_t kRulesVersion = 2;

@@ -44,8 +44,9 @@ TEST(PadInput, ButtonsStandForTheirKeysByScreen) {
   } cases[] = {
       {B::DpadUp, false, platform::VK_UP},       {B::DpadLeft, true, platform::VK_LEFT},
       {B::South, false, platform::VK_RETURN},    {B::South, true, platform::VK_CONTROL},
-      {B::Start, false, platform::VK_ESCAPE},    {B::Start, true, platform::VK_ESCAPE},
-      {B::Back, false, platform::VK_ESCAPE},     {B::Back, true, 0},
+      // In play Start pauses (P) and Back asks to leave.
+      {B::Start, false, platform::VK_ESCAPE},    {B::Start, true, 'P'},
+      {B::Back, false, platform::VK_ESCAPE},     {B::Back, true, platform::VK_ESCAPE},
       {B::North, false, 0},
   };
   for (const Case& c : cases) {

@@ -119,13 +119,12 @@ TEST_F(FormFixture, WonGameSkipsTheCountdown) {
   EXPECT_EQ(form->MenuEdit->Left, 180);
 }
 
+// The question opens on sailing on: Return straight away resumes the game;
+// leaving it takes a deliberate Left first.
 TEST_F(FormFixture, InGameExitQuestionResumesOrQuitsToTheMenu) {
   StartPlaying(*form);
   form->EnterScreen(TScreenId::InGameExit);
   EXPECT_EQ(form->CurrentScreen, TScreenId::InGameExit);
-  EXPECT_EQ(form->MenuIndex, 0);
-  Hit(platform::VK_RIGHT);
-  Frame();
   EXPECT_EQ(form->MenuIndex, 1);
   Hit(platform::VK_RETURN);  // "b_yes1": back to play
   Frame();
@@ -138,6 +137,15 @@ TEST_F(FormFixture, InGameExitQuestionResumesOrQuitsToTheMenu) {
   EXPECT_EQ(form->CurrentScreen, TScreenId::Play);
 
   form->EnterScreen(TScreenId::InGameExit);
+  Hit(platform::VK_RIGHT);  // from sailing on, Right wraps round to leaving
+  Frame();
+  EXPECT_EQ(form->MenuIndex, 0);
+  Hit(platform::VK_RIGHT);
+  Frame();
+  EXPECT_EQ(form->MenuIndex, 1);
+  Hit(platform::VK_LEFT);
+  Frame();
+  EXPECT_EQ(form->MenuIndex, 0);
   form->Score = 9999;
   Hit(platform::VK_RETURN);  // position 0: back to the menu, the score is not kept
   Frame();

@@ -33,12 +33,16 @@ TEST(Gamepad, MenusAndPlayByPadAlone) {
   const int from = kPlayFirst + 1;
   script += At(from, "pad axis leftx -32768") + At(from, "pad axis righttrigger 32767");
   script += At(from + 60, "pad axis leftx 0") + At(from + 60, "pad axis righttrigger 0");
-  // Start asks whether to leave; d-pad right to "play on"; south answers.
-  script += Pad(from + 70, "start") + Pad(from + 75, "right") + Pad(from + 80, "south");
+  // Start pauses and Start again resumes; Back asks whether to leave, and
+  // south answers with "sail on", where the question opens.
+  script += Pad(from + 62, "start") + Pad(from + 66, "start");
+  script += Pad(from + 70, "back") + Pad(from + 80, "south");
   // The south button fires in play.
   script += At(from + 90, "pad down south");
   const int last = from + 92;
-  ASSERT_EQ(run.Run(script, last, {kStartGame + 1, menuChecked, kStartGame + 15, from, from + 59, from + 72, from + 85, last}),
+  ASSERT_EQ(run.Run(script, last,
+                    {kStartGame + 1, menuChecked, kStartGame + 15, from, from + 59, from + 64, from + 65, from + 68,
+                     from + 72, from + 85, last}),
             0);
   EXPECT_EQ(run.Dump(kStartGame + 1).at("MenuIndex"), 1);  // the d-pad moved the cursor
   EXPECT_EQ(run.Dump(menuChecked).at("MenuIndex"), 0);     // the stick moved it down and back
@@ -46,6 +50,10 @@ TEST(Gamepad, MenusAndPlayByPadAlone) {
   EXPECT_EQ(run.Dump(from).at("CurrentScreen"), 12);
   EXPECT_LT(run.Dump(from + 59).at("Player").at("Offset").get<double>(), run.Dump(from).at("Player").at("Offset").get<double>());
   EXPECT_GE(CountSprites(run.Dump(from), "TPlayerPula"), 1);
+  EXPECT_EQ(run.Dump(from + 64).at("Paused"), true);
+  EXPECT_EQ(run.Dump(from + 65).at("Player").at("Distance"), run.Dump(from + 64).at("Player").at("Distance"));
+  EXPECT_EQ(run.Dump(from + 68).at("Paused"), false);
+  EXPECT_EQ(run.Dump(from + 68).at("CurrentScreen"), 12);
   EXPECT_EQ(run.Dump(from + 72).at("CurrentScreen"), 0);
   EXPECT_EQ(run.Dump(from + 85).at("CurrentScreen"), 12);
   EXPECT_EQ(run.Dump(last).at("ShotTicks"), 3);  // fired on the tick the button went down, two ticks ago

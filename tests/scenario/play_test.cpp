@@ -76,9 +76,9 @@ TEST(Play, ZSetsThreeLivesAndEscapeAsksBeforeLeaving) {
   GameRun run;
   const int from = kPlayFirst + 5;
   std::string script = NewGame() + Press(from, "Z");
-  // The question's cursor starts on "back to the menu"; Right moves it to "play on".
-  script += Press(from + 10, "Escape") + Press(from + 15, "Right") + Press(from + 20, "Return");
-  script += Press(from + 30, "Escape") + Press(from + 50, "Return");
+  // The question's cursor starts on "sail on"; Left moves it to "back to the menu".
+  script += Press(from + 10, "Escape") + Press(from + 20, "Return");
+  script += Press(from + 30, "Escape") + Press(from + 40, "Left") + Press(from + 50, "Return");
   ASSERT_EQ(run.Run(script, from + 60, {from + 2, from + 12, from + 22, from + 25, from + 52, from + 60}), 0);
   EXPECT_EQ(run.Dump(from + 2).at("Lives"), 3);
   EXPECT_EQ(run.Dump(from + 12).at("CurrentScreen"), 0);
@@ -106,4 +106,75 @@ TEST(Play, HoldingSpaceSailsLevelOneToItsEndAndLevelTwoBegins) {
   const std::vector<std::pair<int, int>> expected{{12, 1}, {15, 1}, {14, 2}, {12, 2}};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(run.Dump(ticks.back()).at("Lives"), 3);
+}
+
+namespace {
+// Holding Space from the first play tick, level 1 ends on this tick: the
+// ship's move of this tick takes Distance into the level's end.
+constexpr int kLevelEndTick = 4151;
+std::string SailFast() { return NewGame() + At(kPlayFirst + 1, "down Space"); }
+}  // namespace
+
+TEST(Play, TheLevelEndsOnTheTickThisFileCountsOn) {
+  GameRun run;
+  ASSERT_EQ(run.Run(SailFast(), kLevelEndTick, {kLevelEndTick - 1, kLevelEndTick}), 0);
+  EXPECT_EQ(run.Dump(kLevelEndTick - 1).at("CurrentScreen"), 12);
+  EXPECT_EQ(run.Dump(kLevelEndTick).at("CurrentScreen"), 15);
+}
+
+// Escape, or the window losing the focus, on the very tick the level ends:
+// the question opens and holds the play; answered, the play goes on, the
+// level ends and the next one starts with no stray buttons left anywhere.
+TEST(Play, EscapeOrFocusLossOnTheLevelsLastTickOpensTheQuestionAndTheLevelStillEnds) {
+  for (const std::string& how : {At(kLevelEndTick - 1, "down Escape") + At(kLevelEndTick, "up Escape"),
+                                 At(kLevelEndTick, "focus lost")}) {
+    SCOPED_TRACE(how);
+    GameRun run;
+    const int answered = kLevelEndTick + 10, later = kLevelEndTick + 1500;
+    const std::string script = SailFast() + how + Press(answered - 1, "Return");
+    ASSERT_EQ(run.Run(script, later, {kLevelEndTick, answered - 1, answered + 2, later}), 0);
+    EXPECT_EQ(run.Dump(kLevelEndTick).at("CurrentScreen"), 0);
+    EXPECT_EQ(run.Dump(answered - 1).at("CurrentScreen"), 0);
+    EXPECT_EQ(run.Dump(answered - 1).at("gui").at("Lists").size(), 1u);
+    EXPECT_EQ(run.Dump(answered + 2).at("CurrentScreen"), 15);
+    EXPECT_EQ(run.Dump(later).at("Level"), 2);
+    EXPECT_EQ(run.Dump(later).at("CurrentScreen"), 12);
+    EXPECT_EQ(run.Dump(later).at("gui").at("Lists").size(), 0u);
+  }
+}
+
+// Ctrl held from level 1 through its end, the banner and the next intro
+// fires in level 2 without being pressed again.
+TEST(Play, ControlHeldThroughTheLevelsEndFiresInTheNextLevel) {
+  GameRun run;
+  const int inLevelTwo = kLevelEndTick + 1500;
+  const std::string script = SailFast() + At(kPlayFirst + 1, "down Ctrl");
+  ASSERT_EQ(run.Run(script, inLevelTwo, {kLevelEndTick + 5, inLevelTwo}), 0);
+  EXPECT_EQ(run.Dump(kLevelEndTick + 5).at("CurrentScreen"), 15);
+  const auto& two = run.Dump(inLevelTwo);
+  ASSERT_EQ(two.at("Level"), 2);
+  ASSERT_EQ(two.at("CurrentScreen"), 12);
+  EXPECT_LT(two.at("ShotTicks").get<int>(), 60) << "the guns fire in level 2";
+  EXPECT_GE(CountSprites(two, "TPlayerPula"), 1);
+}
+
+// P pauses: nothing moves, "Paused" shows; P again sails on. Escape keeps its
+// question, which returns to the paused play.
+TEST(Play, PPausesAndResumesAndEscapeStillAsks) {
+  GameRun run;
+  const int from = kPlayFirst + 20;
+  std::string script = NewGame() + Press(from, "P");  // released at from + 1
+  script += Press(from + 20, "Escape") + Press(from + 30, "Return") + Press(from + 40, "P");
+  ASSERT_EQ(run.Run(script, from + 45, {from, from + 1, from + 10, from + 25, from + 35, from + 45}, {from + 10}), 0);
+  EXPECT_EQ(run.Dump(from).at("Paused"), false);
+  EXPECT_EQ(run.Dump(from + 1).at("Paused"), true);
+  nlohmann::json a = run.Dump(from + 1), b = run.Dump(from + 10);
+  for (auto* d : {&a, &b}) d->erase("Tick");
+  EXPECT_EQ(a, b) << "nothing moves while paused: " << nlohmann::json::diff(a, b).dump(1);
+  EXPECT_EQ(run.Dump(from + 25).at("CurrentScreen"), 0);
+  EXPECT_EQ(run.Dump(from + 35).at("CurrentScreen"), 12);
+  EXPECT_EQ(run.Dump(from + 35).at("Paused"), true);
+  EXPECT_EQ(run.Dump(from + 45).at("Paused"), false);
+  EXPECT_GT(run.Dump(from + 45).at("Player").at("Distance").get<double>(),
+            run.Dump(from + 35).at("Player").at("Distance").get<double>());
 }

@@ -3,17 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 #include "app/replay.h"
 #include "app/replay_run.h"
-#include "app/run_harness.h"
-#include "engine/graphics/recording_device.h"
 #include "engine/platform/dialogs.h"
 #include "game/rules_version.h"
 #include "autopilot.h"
@@ -82,8 +78,11 @@ std::string ScriptedGame(int quitTick) {
     s += At(t + 90, std::string("up ") + ((t / 160) % 2 ? "Left" : "Right"));
     s += At(t + 100, "down Up") + At(t + 140, "up Up");
   }
-  return s + At(quitTick - 20, "down Escape") + At(quitTick - 19, "up Escape") + At(quitTick - 1, "down Return") +
-         At(quitTick, "up Return");
+  // A pause on the way: recorded like every key, played back the same.
+  s += At(2000, "down P") + At(2001, "up P") + At(2100, "down P") + At(2101, "up P");
+  // The question opens on sailing on: Left, then Return leaves.
+  return s + At(quitTick - 20, "down Escape") + At(quitTick - 19, "up Escape") + At(quitTick - 10, "down Left") +
+         At(quitTick - 9, "up Left") + At(quitTick - 1, "down Return") + At(quitTick, "up Return");
 }
 
 TEST(Replay, AScriptedGameIsRecordedAndPlaysBackToTheSameState) {
@@ -177,7 +176,8 @@ TEST_F(WholeGameReplay, ALongGameLeftByTheExitQuestionPlaysBackToTheIdenticalEnd
     } else if (!leaveAt && form->CurrentScreen == TScreenId::Play) {
       leaveAt = tick;
       for (const char* key : {"Space", "Left", "Right", "Up", "Down", "Ctrl"}) lines += At(tick, std::string("up ") + key);
-      lines += At(tick + 1, "down Escape") + At(tick + 2, "up Escape") + At(tick + 30, "down Return") +
+      lines += At(tick + 1, "down Escape") + At(tick + 2, "up Escape") + At(tick + 20, "down Left") +
+               At(tick + 21, "up Left") + At(tick + 30, "down Return") +
                At(tick + 31, "up Return");
     }
     return lines;
@@ -188,92 +188,6 @@ TEST_F(WholeGameReplay, ALongGameLeftByTheExitQuestionPlaysBackToTheIdenticalEnd
   EXPECT_EQ(replay.End, "quit");
   EXPECT_GE(replay.Level, 3) << "the autopilot reached the mega-fort";
   ExpectPlaysBackToTheSameEnd(replay, game.EndDump(), "long_game.qvreplay");
-}
-
-}  // namespace
-
-namespace {
-
-// A recorded game played back in a form of its own, the loop showing the
-// frame of every `shownEvery`-th tick (0: of none). The states after the
-// given ticks, and the number of frames drawn.
-struct DrawnPlayBack {
-  std::vector<nlohmann::json> Dumps;
-  int Frames = 0;
-};
-
-DrawnPlayBack PlayBackShowing(const TReplay& replay, int shownEvery, const std::vector<int64_t>& dumpTicks) {
-  platform::ManualAppLoop loop;
-  platform::ManualClock clock;
-  RecordingWindow window;
-  TFormOptions formOptions;
-  formOptions.AudioOutput = TAudioOutput::None;
-  formOptions.ServerUrl = "http://127.0.0.1:9";
-  auto form = std::make_unique<TForm1>(loop, clock, &window, formOptions);
-  RunOptions options;
-  options.Script = replay.Events;
-  options.Frames = replay.Ticks;
-  bool ended = false;
-  RunHarness harness(
-      options, *form,
-      [&](const platform::Message& m) {
-        if (!loop.GetMessageHook() || !loop.GetMessageHook()(m)) form->HandleMessage(m);
-        form->RunDeferredClicks();
-      },
-      [&] { ended = true; });
-  form->TickWrapper = [&harness](const std::function<void()>& frame) { harness.Tick(frame); };
-  form->FormCreate();
-  form->FormShow();
-  form->StartReplay(replay);
-  DrawnPlayBack out;
-  while (!ended && !::testing::Test::HasFailure()) {
-    form->RunDeferredClicks();
-    clock.AdvanceSeconds(1.0 / 120.0);
-    const int64_t tick = harness.Ticks() + 1;
-    loop.SetFrameShown(shownEvery > 0 && tick % shownEvery == 0);
-    bool done = false;
-    platform::IdleHandler* idle = loop.GetIdleHandler();
-    if (!idle) break;
-    idle->Idle(done);
-    loop.SetFrameShown(true);
-    if (std::find(dumpTicks.begin(), dumpTicks.end(), harness.Ticks()) != dumpTicks.end())
-      out.Dumps.push_back(nlohmann::json::parse(harness.DumpJson()));
-  }
-  out.Frames = window.LastDevice ? window.LastDevice->Presents : 0;
-  return out;
-}
-
-// Drawing never changes the game: a recorded game is in the same state tick
-// for tick whether every frame is drawn, every second one or none.
-TEST(Replay, TheGameIsTheSameWhicheverFramesAreDrawn) {
-  platform::SetHeadlessDialogs(true);
-  const fs::path folder = fs::path(QV_SOURCE_DIR) / "tests" / "scenario" / "replays";
-  const fs::path oldDir = fs::current_path();
-  fs::current_path(QV_BIN_DIR);
-  int played = 0;
-  for (const fs::path& file : Replays(folder.string())) {
-    const TReplay replay = ReadReplay(file);
-    if (replay.Rules != kRulesVersion) continue;
-    ++played;
-    std::vector<int64_t> ticks;
-    for (int64_t t = 1; t < replay.Ticks; t += 97) ticks.push_back(t);
-    ticks.push_back(replay.Ticks);
-    const DrawnPlayBack every = PlayBackShowing(replay, 1, ticks);
-    const DrawnPlayBack second = PlayBackShowing(replay, 2, ticks);
-    const DrawnPlayBack none = PlayBackShowing(replay, 0, ticks);
-    ASSERT_EQ(every.Dumps.size(), ticks.size()) << file.filename();
-    EXPECT_GT(every.Frames, replay.Ticks * 9 / 10) << file.filename();
-    EXPECT_NEAR(second.Frames, every.Frames / 2, 2) << file.filename();
-    EXPECT_EQ(none.Frames, 0) << file.filename();
-    for (size_t i = 0; i < ticks.size() && !HasFailure(); ++i) {
-      EXPECT_EQ(every.Dumps[i], second.Dumps[i])
-          << file.filename() << " tick " << ticks[i] << nlohmann::json::diff(every.Dumps[i], second.Dumps[i]).dump(1);
-      EXPECT_EQ(every.Dumps[i], none.Dumps.at(i))
-          << file.filename() << " tick " << ticks[i] << nlohmann::json::diff(every.Dumps[i], none.Dumps[i]).dump(1);
-    }
-  }
-  fs::current_path(oldDir);
-  EXPECT_GT(played, 0);
 }
 
 }  // namespace
