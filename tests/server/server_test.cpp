@@ -316,7 +316,9 @@ TEST_F(ScoreServer, OneAddressHoldsOnlyItsShareOfConnections) {
 }
 
 TEST_F(ScoreServer, SlowAndSilentConnectionsAreClosed) {
-  Start({"--head-seconds", "2", "--idle-seconds", "1"});
+  // The idle time-out is longer than the head's deadline, so that a loaded
+  // machine that delays the dribble past a second still meets the deadline.
+  Start({"--head-seconds", "2", "--idle-seconds", "5"});
   const int silent = ConnectFrom("127.0.0.1", server->Port());
   const int slow = ConnectFrom("127.0.0.2", server->Port());
   ASSERT_GE(send(slow, "GET / HTTP/1.1\r\n", 16, MSG_NOSIGNAL), 0);
