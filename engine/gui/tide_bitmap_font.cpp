@@ -16,6 +16,8 @@ int32_t Round(double value) { return static_cast<int32_t>(std::nearbyint(value))
 constexpr int kGlyphGap = 2;
 // Dots per inch the point sizes are measured in.
 constexpr int kDotsPerInch = 96;
+// The own texture grows up to this side when the glyphs do not fit the usual one.
+constexpr int kLargestOwnTexture = 4096;
 }  // namespace
 
 const std::string& TTideBitmapFont::DefaultCharacters() {
@@ -139,12 +141,10 @@ void TTideBitmapFont::BuildFromFont(const std::string& faceName, const std::stri
   cellWidth_ = referenceWidth;
   cellHeight_ = referenceHeight;
 
-  // White glyphs on black, laid out left to right with a gap, row by row.
-  platform::GrayCanvas canvas(side, side);
-  int penX = 0, penY = 0;
+  // The advance cell of every character: it moves the pen and measures text.
   const size_t count = characters.size() % 256;
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t code = static_cast<uint8_t>(characters[i]);
+  std::vector<uint8_t> codes(characters.begin(), characters.begin() + static_cast<ptrdiff_t>(count));
+  for (const uint8_t code : codes) {
     int width = referenceWidth, height = referenceHeight;
     if (!fixedCells) {
       width = face->Advance(code);
@@ -154,20 +154,58 @@ void TTideBitmapFont::BuildFromFont(const std::string& faceName, const std::stri
         height += 2;
       }
     }
-    if (penX + width + kGlyphGap > side) {
-      penX = 0;
-      penY += height + kGlyphGap;
-    }
-    // Each glyph is drawn opaquely into its own cell, so ink that a face
-    // lets reach past the advance never lands in a neighbour's rectangle.
-    platform::GrayCanvas cell(width + 1, height + 1);
-    face->DrawChar(cell, 0, 0, code);
-    canvas.CopyFrom(cell, penX, penY);
     glyphSizes_[code] = {width, height};
-    const int right = (italic && !fixedCells) ? penX + width - 1 : penX + width + 1;
-    glyphRects_[code] = {float(penX) / side, float(penY) / side, float(right) / side,
-                         float(penY + height + 1) / side};
-    penX += width + kGlyphGap;
+  }
+
+  // The texture holds each glyph's whole ink, not its cell: a brush or
+  // italic face inks left of the pen, above the cell and past the advance,
+  // and a cell would cut those strokes off. Glyphs go left to right with a
+  // gap, row by row; a set that does not fit takes the next larger texture.
+  std::vector<platform::InkBox> inks(codes.size());
+  for (size_t i = 0; i < codes.size(); ++i) inks[i] = face->InkOf(codes[i]);
+  std::vector<std::pair<int, int>> places;
+  const auto layOut = [&](int textureSide) {
+    places.assign(codes.size(), {-1, -1});  // -1: not placed
+    int penX = 0, penY = 0, rowHeight = 0;
+    for (size_t i = 0; i < codes.size(); ++i) {
+      const platform::InkBox& ink = inks[i];
+      if (ink.Empty()) continue;
+      if (penX > 0 && penX + ink.Width() + kGlyphGap > textureSide) {
+        penX = 0;
+        penY += rowHeight + kGlyphGap;
+        rowHeight = 0;
+      }
+      if (penX + ink.Width() > textureSide || penY + ink.Height() > textureSide) return false;
+      places[i] = {penX, penY};
+      rowHeight = std::max(rowHeight, ink.Height());
+      penX += ink.Width() + kGlyphGap;
+    }
+    return true;
+  };
+  while (!layOut(side) && side < kLargestOwnTexture) side *= 2;
+  textureWidth_ = side;
+  textureHeight_ = side;
+  texels.assign(static_cast<size_t>(side) * side, 0);
+
+  platform::GrayCanvas canvas(side, side);
+  for (size_t i = 0; i < codes.size(); ++i) {
+    const uint8_t code = codes[i];
+    const platform::InkBox& ink = inks[i];
+    if (ink.Empty() || places[i].first < 0) {
+      // Nothing to show (a space), or no room even in the largest texture:
+      // the pen still moves by the advance.
+      glyphRects_[code] = {};
+      glyphInks_[code] = {};
+      continue;
+    }
+    const auto [x, y] = places[i];
+    platform::GrayCanvas glyph(ink.Width(), ink.Height());
+    face->DrawChar(glyph, -ink.Left, -ink.Top, code);
+    canvas.CopyFrom(glyph, x, y);
+    glyphRects_[code] = {float(x) / side, float(y) / side, float(x + ink.Width()) / side,
+                         float(y + ink.Height()) / side};
+    // Half a pixel back, as pictures are drawn, so each texel lands on one pixel.
+    glyphInks_[code] = {ink.Left - 0.5f, ink.Top - 0.5f, ink.Right - 0.5f, ink.Bottom - 0.5f};
   }
 
   // Sixteen levels of coverage become the alpha of white texels.
@@ -223,12 +261,16 @@ void TTideBitmapFont::TextOutColors(float x, float y, float angle, float scaleX,
     if (glyph < 0) continue;
     const GlyphSize& size = glyphSizes_[glyph];
     const float w = static_cast<float>(size.Width), h = static_cast<float>(size.Height);
-    // A space only moves the pen; so does a glyph that was never rendered.
-    if (code != 32 && size.Width > 0 && size.Height > 0) {
+    // A space only moves the pen; so does a glyph without ink or never rendered.
+    const GlyphInk& ink = glyphInks_[glyph];
+    if (code != 32 && !ink.Empty()) {
       const GlyphRect& r = glyphRects_[glyph];
-      renderer_.SetCorners(penX, penY, penX + w, penY, penX + w, penY + h, penX, penY + h);
+      const float x1 = penX + ink.Left, y1 = penY + ink.Top;
+      const float x2 = penX + ink.Right, y2 = penY + ink.Bottom;
+      renderer_.SetCorners(x1, y1, x2, y1, x2, y2, x1, y2);
       renderer_.SetColors(c1, c2, c3, c4);
       renderer_.SetTextureCoords(r.U1, r.V1, r.U2, r.V1, r.U2, r.V2, r.U1, r.V2);
+      // The glyph turns about the middle of its cell, wherever its ink reaches.
       renderer_.Rotate(penX + w * 0.5f, penY + h * 0.5f, CharRotation);
       renderer_.ScaleRotate(centreX, centreY, angle, sx, sy);
       renderer_.Render();

@@ -96,6 +96,13 @@ class TTideBitmapFont : public TDeviceResourceClient {
   struct GlyphSize {
     int32_t Width = 0, Height = 0;
   };
+  // Where a glyph's quad lies about the pen, in pixels. Own-texture glyphs
+  // cover their whole ink, which may start left of the pen, rise above the
+  // cell or reach past the advance; picture glyphs cover their cell.
+  struct GlyphInk {
+    float Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool Empty() const { return Right <= Left || Bottom <= Top; }
+  };
   int32_t CellWidth() const { return cellWidth_; }
   int32_t CellHeight() const { return cellHeight_; }
   int32_t TextureWidth() const { return textureWidth_; }
@@ -106,6 +113,7 @@ class TTideBitmapFont : public TDeviceResourceClient {
   int32_t CharIndex(uint8_t code) const { return charIndex_[code]; }
   const GlyphRect& GlyphRectOf(int32_t glyph) const { return glyphRects_[glyph & 255]; }
   const GlyphSize& GlyphSizeOf(int32_t glyph) const { return glyphSizes_[glyph & 255]; }
+  const GlyphInk& GlyphInkOf(int32_t glyph) const { return glyphInks_[glyph & 255]; }
 
  private:
   void ReleaseOwnTexture();
@@ -124,6 +132,7 @@ class TTideBitmapFont : public TDeviceResourceClient {
   int32_t textureWidth_ = 0, textureHeight_ = 0;
   std::array<GlyphRect, 256> glyphRects_{};
   std::array<GlyphSize, 256> glyphSizes_{};
+  std::array<GlyphInk, 256> glyphInks_{};
   float textureScale_ = 1.0f;
   bool ownTexture_ = false;
   platform::TextureHandle texture_ = platform::kNoTexture;

@@ -34,6 +34,7 @@ void TTideBitmapFont::SetTideImageIndex(int32_t index) {
   const float textureHeight = static_cast<float>(std::max(item->TextureHeight, 1));
   for (int32_t g = 0; g < 256; ++g) {
     glyphSizes_[g] = {cellWidth_, cellHeight_};
+    glyphInks_[g] = {0.0f, 0.0f, float(cellWidth_), float(cellHeight_)};
     const int32_t cell = std::min(g, columns * rows);
     const int32_t x = columns > 0 ? cellWidth_ * (cell % columns) : 0;
     const int32_t y = columns > 0 ? cellHeight_ * (cell / columns) : 0;

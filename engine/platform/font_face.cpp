@@ -182,6 +182,26 @@ int FontFace::DrawChar(GrayCanvas& canvas, int x, int y, uint8_t code) const {
   return glyph.Advance;
 }
 
+InkBox FontFace::InkOf(uint8_t code) const {
+  const GlyphBitmap& glyph = Glyph(code);
+  InkBox box;
+  const auto add = [&box](int left, int top, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    if (box.Empty()) {
+      box = {left, top, left + width, top + height};
+      return;
+    }
+    box.Left = std::min(box.Left, left);
+    box.Top = std::min(box.Top, top);
+    box.Right = std::max(box.Right, left + width);
+    box.Bottom = std::max(box.Bottom, top + height);
+  };
+  add(glyph.Left, glyph.Top, glyph.Width, glyph.Height);
+  if (style_.Underline) add(0, underlineTop_, glyph.Advance, lineThickness_);
+  if (style_.StrikeOut) add(0, strikeOutTop_, glyph.Advance, lineThickness_);
+  return box;
+}
+
 void FontFace::DrawText(GrayCanvas& canvas, int x, int y, std::string_view text) const {
   for (const char c : text) x += DrawChar(canvas, x, y, static_cast<uint8_t>(c));
 }

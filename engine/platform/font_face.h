@@ -43,6 +43,14 @@ struct GlyphBitmap {
   std::vector<uint8_t> Coverage;
 };
 
+// A rectangle of ink from a cell's top-left, right and bottom exclusive.
+struct InkBox {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  bool Empty() const { return Right <= Left || Bottom <= Top; }
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+};
+
 class FontFace {
  public:
   // The face the name resolves to with an em of pixelHeight pixels; nullptr
@@ -74,6 +82,9 @@ class FontFace {
   // clipped to the canvas; coverage is kept where it is higher already.
   // Underline and strike-out bars span the advance. Returns the advance.
   int DrawChar(GrayCanvas& canvas, int x, int y, uint8_t code) const;
+  // Everything DrawChar inks for a character, bars included; it may start
+  // left of the cell, rise above it and reach past the advance.
+  InkBox InkOf(uint8_t code) const;
   void DrawText(GrayCanvas& canvas, int x, int y, std::string_view text) const;
 
  private:

@@ -1,7 +1,9 @@
 // The bitmap font: glyph tables in both modes, the own texture, text layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/platform/font_face.h"
 #include "engine/platform/font_resolve.h"
@@ -183,7 +185,7 @@ TEST_F(BitmapFontTest, TextureSideFollowsTheSizeAndTheFixedCellRule) {
   EXPECT_EQ(device->Textures.size(), 2u);  // the picture's and the newest own texture
 }
 
-TEST_F(BitmapFontTest, GlyphsAreLaidOutWithTwoPixelGapsAndWrap) {
+TEST_F(BitmapFontTest, GlyphsAreLaidOutByTheirInkWithTwoPixelGapsAndWrap) {
   const auto face = platform::FontFace::Open("Arial", platform::PointsToPixels(20), {});
   ASSERT_NE(face, nullptr);
   font.BuildFromFont("Arial", "ab", 20, 0);
@@ -192,26 +194,98 @@ TEST_F(BitmapFontTest, GlyphsAreLaidOutWithTwoPixelGapsAndWrap) {
   const int wa = face->Advance('a'), wb = face->Advance('b'), h = face->CellHeight();
   EXPECT_EQ(font.CellWidth(), wa);  // the reference cell is "a"
   EXPECT_EQ(font.CellHeight(), h);
+  // The advance cell moves the pen; the texture holds the ink.
   EXPECT_EQ(font.GlyphSizeOf('b').Width, wb);
   EXPECT_EQ(font.GlyphSizeOf('b').Height, h);
+  const platform::InkBox a = face->InkOf('a'), b = face->InkOf('b');
   const float s = 256.0f;
-  EXPECT_FLOAT_EQ(font.GlyphRectOf('a').U2, (wa + 1) / s);
-  EXPECT_FLOAT_EQ(font.GlyphRectOf('b').U1, (wa + 2) / s);
-  EXPECT_FLOAT_EQ(font.GlyphRectOf('b').V2, (h + 1) / s);
+  EXPECT_FLOAT_EQ(font.GlyphRectOf('a').U1, 0);
+  EXPECT_FLOAT_EQ(font.GlyphRectOf('a').U2, a.Width() / s);
+  EXPECT_FLOAT_EQ(font.GlyphRectOf('b').U1, (a.Width() + 2) / s);
+  EXPECT_FLOAT_EQ(font.GlyphRectOf('b').V2, b.Height() / s);
+  EXPECT_FLOAT_EQ(font.GlyphInkOf('b').Left, b.Left - 0.5f);
+  EXPECT_FLOAT_EQ(font.GlyphInkOf('b').Bottom, b.Bottom - 0.5f);
   EXPECT_EQ(font.CharIndex('z'), 'z');  // own-texture glyphs are found by code
 
-  // Italic cells are one wider and two higher, and their right edge is pulled in.
+  // Italic advance cells are one wider and two higher.
   font.BuildFromFont("Arial", "ab", 20, bfsItalic);
-  const int wai = font.GlyphSizeOf('a').Width;
   EXPECT_EQ(font.GlyphSizeOf('a').Height, font.CellHeight() + 2);
-  EXPECT_FLOAT_EQ(font.GlyphRectOf('a').U2, (wai - 1) / s);
 
-  // Too wide for the row: the next glyph starts a new one.
+  // Too wide for the row: the next glyph starts a new one below the tallest ink.
   font.BuildFromFont("Arial", std::string(12, 'W'), 40, 0);
-  const int ww = font.GlyphSizeOf('W').Width;
-  ASSERT_GT(12 * (ww + 2), 512);
-  EXPECT_GT(font.GlyphRectOf('W').V1, 0.0f);  // the last W sits on a later row
-  EXPECT_FLOAT_EQ(font.GlyphRectOf('W').V1 * 512, float(font.CellHeight() + 2));
+  const auto big = platform::FontFace::Open("Arial", platform::PointsToPixels(40), {});
+  const platform::InkBox w = big->InkOf('W');
+  ASSERT_GT(12 * (w.Width() + 2), 512);
+  EXPECT_FLOAT_EQ(font.GlyphRectOf('W').V1 * 512, float(w.Height() + 2));  // the last W
+
+  // More ink than the usual texture holds: the texture grows rather than
+  // losing glyphs.
+  font.BuildFromFont("Arial", std::string(250, 'W'), 20, 0);
+  EXPECT_GT(font.TextureWidth(), 256);
+  EXPECT_EQ(device->Textures.at(font.Texture()).Width, font.TextureWidth());
+  EXPECT_LE(font.GlyphRectOf('W').V2, 1.0f);  // the last W is on the texture
+}
+
+// What the screen shows of the quads drawn so far, as sixteen levels of
+// coverage: each pixel whose centre a quad covers takes the texel under it
+// (quads that are not turned, as text is drawn; the device's rules: a vertex
+// at X lies on the centre of pixel X, left and top edges belong to the quad).
+platform::GrayCanvas Shown(const RecordingDevice& device, int width, int height) {
+  platform::GrayCanvas shown(width, height);
+  for (const auto& q : device.Quads) {
+    const auto& tex = device.Textures.at(q.Texture);
+    const auto& tl = q.Vertices[0];
+    const auto& br = q.Vertices[2];
+    for (int y = 0; y < height; ++y) {
+      if (y < tl.Y || y >= br.Y) continue;
+      const float v = tl.V + (y - tl.Y) / (br.Y - tl.Y) * (br.V - tl.V);
+      for (int x = 0; x < width; ++x) {
+        if (x < tl.X || x >= br.X) continue;
+        const float u = tl.U + (x - tl.X) / (br.X - tl.X) * (br.U - tl.U);
+        const int tx = int(std::floor(u * tex.Width)), ty = int(std::floor(v * tex.Height));
+        if (tx < 0 || ty < 0 || tx >= tex.Width || ty >= tex.Height) continue;
+        const uint32_t level = (tex.Pixels[size_t(ty) * tex.Width + tx] >> 24) / 17;
+        uint8_t& p = shown.Pixels[size_t(y) * width + x];
+        p = std::max<uint8_t>(p, uint8_t(level));
+      }
+    }
+  }
+  return shown;
+}
+
+TEST_F(BitmapFontTest, EveryGlyphShowsTheWholeInkTheFaceRenders) {
+  const struct {
+    const char* Face;
+    int Size, Style;
+  } fonts[] = {
+      {"Staccato222 BT", 20, 0},  // the brush face of the name entry and the options
+      {"Arial", 20, bfsItalic},
+      {"Arial", 12, bfsBold | bfsUnderline},
+  };
+  for (const auto& f : fonts) {
+    SCOPED_TRACE(std::string(f.Face) + " " + std::to_string(f.Size));
+    font.BuildFromFont(f.Face, TTideBitmapFont::DefaultCharacters(), f.Size, f.Style);
+    platform::FontStyle style;
+    style.Bold = (f.Style & bfsBold) != 0;
+    style.Italic = (f.Style & bfsItalic) != 0;
+    style.Underline = (f.Style & bfsUnderline) != 0;
+    const auto face = platform::FontFace::Open(f.Face, platform::PointsToPixels(f.Size), style);
+    ASSERT_NE(face, nullptr);
+    for (const char c : TTideBitmapFont::DefaultCharacters().substr(1)) {
+      device->Quads.clear();
+      font.TextOut(40, 40, 0, 1, 1, 0xFFFFFFFF, std::string(1, c), 0);
+      const platform::GrayCanvas shown = Shown(*device, 120, 120);
+      platform::GrayCanvas ink(120, 120);
+      face->DrawChar(ink, 40, 40, static_cast<uint8_t>(c));
+      int wrong = 0;
+      for (size_t i = 0; i < ink.Pixels.size(); ++i) wrong += shown.Pixels[i] != ink.Pixels[i] >> 4;
+      EXPECT_EQ(wrong, 0) << "\"" << c << "\" differs in " << wrong << " pixels";
+    }
+  }
+  // The advances stay: the pen moves by them, whatever the ink does.
+  font.BuildFromFont("Staccato222 BT", TTideBitmapFont::DefaultCharacters(), 20, 0);
+  const auto brush = platform::FontFace::Open("Staccato222 BT", platform::PointsToPixels(20), {});
+  EXPECT_EQ(font.TextWidth("Pilot Hello"), brush->TextWidth("Pilot Hello"));
 }
 
 TEST_F(BitmapFontTest, OwnTextureHasSixteenAlphaLevelsOfWhite) {
