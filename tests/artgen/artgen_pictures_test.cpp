@@ -57,7 +57,7 @@ bool SolidNear(const Tile& t, int cx, int cy, int radius) {
 
 TEST(PictureTable, ListsEveryPictureOnceWithWholeTiles) {
   const auto& sizes = PictureSizes();
-  ASSERT_EQ(sizes.size(), 99u);
+  ASSERT_EQ(sizes.size(), 100u);
   EXPECT_STREQ(sizes[0].Name, "font");
   std::set<std::string> names;
   for (const PictureSize& p : sizes) {
@@ -229,7 +229,7 @@ TEST(MenuPictures, LetteringStaysInsideItsFrameAndClearOfAllElse) {
   for (const char* name : {"mainback", "scr_help", "scr_help2", "scr_help3", "scr_help4", "scr_opt",
                            "scr_hiscr", "scr_clearhiscr", "scr_ExitTheGame", "scr_exitgame",
                            "scr_gameover", "scr_youlose", "scr_send", "scr_levcompl",
-                           "scr_stagecompl"})
+                           "scr_stagecompl", "worldmap"})
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " is laid out";
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
@@ -253,6 +253,43 @@ TEST(MenuPictures, LetteringStaysInsideItsFrameAndClearOfAllElse) {
         EXPECT_FALSE(box.Overlaps(k.Area))
             << what << " " << Show(box) << " covers the " << k.What << " " << Show(k.Area);
     }
+  }
+}
+
+TEST(Pictures, SplashLogoKeepsEverythingInsideItsPicture) {
+  // Nothing is cut by the picture's edge: its outermost texels are empty.
+  const Tile logo = TileOf("logo", 0);
+  const int w = logo.Size.TileWidth, h = logo.Size.TileHeight;
+  for (int x = 0; x < w; ++x) {
+    ASSERT_EQ(logo.Alpha(x, 0), 0) << x << ",0";
+    ASSERT_EQ(logo.Alpha(x, h - 1), 0) << x << "," << h - 1;
+  }
+  for (int y = 0; y < h; ++y) {
+    ASSERT_EQ(logo.Alpha(0, y), 0) << "0," << y;
+    ASSERT_EQ(logo.Alpha(w - 1, y), 0) << w - 1 << "," << y;
+  }
+}
+
+TEST(Pictures, WorldMapIsletsKeepInsideTheChartFrame) {
+  const MenuLayout& map = *FindMenuLayout("worldmap");
+  int islets = 0;
+  for (const KeptPlain& k : map.Plain) {
+    if (k.What.rfind("islet", 0) != 0) continue;
+    ++islets;
+    EXPECT_TRUE(k.Area.Inside(map.Inner)) << k.What << " " << Show(k.Area) << " crosses the frame "
+                                          << Show(map.Inner);
+  }
+  EXPECT_EQ(islets, 12);
+  // The inner frame line is drawn whole, all round.
+  const Image& img = Picture("worldmap");
+  const auto dark = [&](int x, int y) { return img.At(x, y)[0] < 120; };
+  for (int x = 20; x <= 780; ++x) {
+    ASSERT_TRUE(dark(x, 20) || dark(x, 19)) << x << " at the top";
+    ASSERT_TRUE(dark(x, 580) || dark(x, 579)) << x << " at the bottom";
+  }
+  for (int y = 20; y <= 580; ++y) {
+    ASSERT_TRUE(dark(20, y) || dark(19, y)) << y << " on the left";
+    ASSERT_TRUE(dark(780, y) || dark(779, y)) << y << " on the right";
   }
 }
 

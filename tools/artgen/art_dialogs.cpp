@@ -77,9 +77,11 @@ MenuLayout NameEntryLayout(const std::string& name) {
   LayoutBuilder b = SheetOf(name, kNameEntryBorder);
   b.Line(Face::Brush, 32, "Your score is", 230, 84, Align::Centre);
   b.Plain("score", {110, 98, 350, 140});
-  b.Line(Face::Brush, 26, "Enter your name, Captain:", 230, 264, Align::Centre);
+  // The game's field leaves no room below it on the sheet: the hint stands
+  // between the prompt and the field.
+  b.Line(Face::Brush, 26, "Enter your name, Captain:", 230, 234, Align::Centre);
+  b.Line(Face::Arial, 13, "\u2026then press Enter", 230, 262, Align::Centre);
   b.Plain("name field", {70, 276, 390, 316});
-  b.Line(Face::Arial, 12, "\u2026then press Enter", 230, 332, Align::Centre);
   return b.Done();
 }
 

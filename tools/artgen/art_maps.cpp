@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "tools/artgen/drawers.h"
+#include "tools/artgen/menu_layout.h"
 #include "tools/artgen/paint.h"
 #include "tools/artgen/picture.h"
+#include "tools/artgen/picture_table.h"
 
 namespace artgen {
 
@@ -178,33 +180,106 @@ void DrawMiniMap(cairo_t* cr, int pattern, int w, int h) {
   TreasureMap(cr);
 }
 
+// The chart's inner frame line; everything on the chart keeps inside it.
+constexpr double kChartFrame = 20;
+
+// An islet of a group: its centre from the fortress, radii and seed offset.
+struct Islet {
+  Pt Offset;
+  double Rx, Ry;
+  uint32_t SeedOffset;
+};
+
+// The four island groups: fortress (where the game's stamps and routes
+// expect it), three islets round it, and the numeral clear of them all.
+struct IslandGroup {
+  Pt Fort;
+  const char* Numeral;
+  Pt Label;  // centre of the numeral's baseline
+  uint32_t Seed;
+  Islet Islets[3];
+};
+const IslandGroup kGroups[4] = {
+    {{235, 400}, "I", {312, 412}, 820, {{{6, 4}, 42, 30, 0}, {{50, 38}, 16, 11, 2}, {{-44, 30}, 13, 9, 3}}},
+    {{200, 180}, "II", {160, 140}, 830, {{{6, 4}, 42, 30, 0}, {{50, 38}, 16, 11, 2}, {{-44, 30}, 13, 9, 3}}},
+    {{538, 135}, "III", {580, 100}, 840, {{{6, 4}, 42, 30, 0}, {{50, 38}, 16, 11, 2}, {{-44, 30}, 13, 9, 3}}},
+    {{725, 430}, "IV", {700, 532}, 850, {{{-4, 4}, 42, 30, 0}, {{-50, 52}, 16, 11, 2}, {{-64, 2}, 13, 9, 3}}},
+};
+
+// Places on the chart the game draws over.
+constexpr struct {
+  const char* What;
+  Box Area;
+} kOverlaySpots[] = {
+    {"route to II", {87, 255, 237, 385}},  {"route to III", {300, 137, 510, 197}},
+    {"route to IV", {654, 198, 754, 398}}, {"stamp on I", {215, 380, 255, 420}},
+    {"stamp on II", {180, 160, 220, 200}}, {"stamp on III", {518, 115, 558, 155}},
+};
+
+constexpr double kCompassX = 420, kCompassY = 360, kCompassR = 58;
+
+// The outline of an islet's shallows, which reach 5 px past its shore.
+void IsletShallows(cairo_t* cr, const IslandGroup& g, const Islet& i) {
+  Blob(cr, g.Fort.X + i.Offset.X, g.Fort.Y + i.Offset.Y, i.Rx + 5, i.Ry + 5, 0.3, g.Seed + i.SeedOffset);
+}
+
+MenuLayout WorldMapLayout(const std::string& name) {
+  const PictureSize& p = *FindPictureSize(name);
+  const double w = p.Width, h = p.Height;
+  LayoutBuilder b(w, h, Box{kChartFrame + 1, kChartFrame + 1, w - kChartFrame - 1, h - kChartFrame - 1});
+  // What the lettering must leave alone, measured on the drawn outlines.
+  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(scratch);
+  for (const IslandGroup& g : kGroups) {
+    for (const Islet& i : g.Islets) {
+      cairo_new_path(cr);
+      IsletShallows(cr, g, i);
+      Box box;
+      cairo_fill_extents(cr, &box.X0, &box.Y0, &box.X1, &box.Y1);
+      b.Plain(std::string("islet of ") + g.Numeral, box);
+    }
+    b.Plain(std::string("fortress ") + g.Numeral, {g.Fort.X - 11, g.Fort.Y - 19, g.Fort.X + 11, g.Fort.Y + 7});
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(scratch);
+  for (const auto& spot : kOverlaySpots) b.Plain(spot.What, spot.Area);
+  b.Plain("compass rose", {kCompassX - kCompassR, kCompassY - kCompassR * 1.4, kCompassX + kCompassR,
+                           kCompassY + kCompassR});
+  b.Plain("sea serpent", {598, 284, 682, 316});
+  b.Plain("cartouche", {330, 500, 630, 566});
+
+  // plain serif numerals: the gothic ones do not read as I to IV
+  for (const IslandGroup& g : kGroups) b.Line(Face::SerifBold, 28, g.Numeral, g.Label.X, g.Label.Y, Align::Centre);
+  b.Line(Face::Brush, 16, "Home port", 30, 566, Align::Left);
+  // the chart waits for a key before the stage starts
+  b.Line(Face::Brush, 16, "press any key", w - kChartFrame - 10, h - kChartFrame - 8, Align::Right);
+  return b.Done();
+}
+
 void DrawWorldMap(cairo_t* cr, int, int w, int h) {
   ParchmentArea(cr, 0, 0, w, h, 811, false);
-  // sea tint and a border
+  // sea tint between and inside the frame lines
   cairo_rectangle(cr, 14, 14, w - 28, h - 28);
   SetColor(cr, Hex(0xb8d0c4), 0.35);
   cairo_fill(cr);
-  cairo_set_line_width(cr, 3);
-  SetColor(cr, palette::Ink);
-  cairo_rectangle(cr, 14, 14, w - 28, h - 28);
-  cairo_stroke(cr);
-  cairo_set_line_width(cr, 1);
-  cairo_rectangle(cr, 20, 20, w - 40, h - 40);
-  cairo_stroke(cr);
+  // the chart itself keeps inside its inner frame
+  cairo_save(cr);
+  cairo_rectangle(cr, kChartFrame, kChartFrame, w - 2 * kChartFrame, h - 2 * kChartFrame);
+  cairo_clip(cr);
   // faint lines of latitude and longitude
   cairo_set_line_width(cr, 0.6);
   SetColor(cr, palette::Ink, 0.18);
   for (int x = 100; x < w; x += 100) {
-    cairo_move_to(cr, x, 20);
-    cairo_line_to(cr, x, h - 20);
+    cairo_move_to(cr, x, kChartFrame);
+    cairo_line_to(cr, x, h - kChartFrame);
   }
   for (int y = 100; y < h; y += 100) {
-    cairo_move_to(cr, 20, y);
-    cairo_line_to(cr, w - 20, y);
+    cairo_move_to(cr, kChartFrame, y);
+    cairo_line_to(cr, w - kChartFrame, y);
   }
   cairo_stroke(cr);
 
-  // home port
+  // home port, a coast reaching in from the chart's corner
   Blob(cr, 20, 585, 95, 70, 0.2, 812);
   SetColor(cr, Hex(0xd8c48a));
   cairo_fill_preserve(cr);
@@ -212,29 +287,15 @@ void DrawWorldMap(cairo_t* cr, int, int w, int h) {
   SetColor(cr, palette::Ink);
   cairo_stroke(cr);
   for (int i = 0; i < 3; ++i) {
-    cairo_rectangle(cr, 40 + i * 10, 548 - (i % 2) * 6, 8, 8);
+    cairo_rectangle(cr, 40 + i * 10, 538 - (i % 2) * 6, 8, 8);
     SetColor(cr, palette::Ink);
     cairo_fill(cr);
   }
-  SelectFace(cr, Face::Brush, 16);
-  Text(cr, "Home port", 30, 576, Align::Left, palette::Ink);
 
   // four island groups with their fortresses
-  struct Group {
-    Pt Fort;
-    const char* Numeral;
-    Pt Label;
-    uint32_t Seed;
-  };
-  const Group groups[4] = {{{235, 400}, "I", {280, 440}, 820},
-                           {{200, 180}, "II", {160, 140}, 830},
-                           {{538, 135}, "III", {580, 100}, 840},
-                           {{725, 430}, "IV", {760, 480}, 850}};
-  for (const Group& g : groups) {
-    InkIsland(cr, g.Fort.X + 6, g.Fort.Y + 4, 42, 30, g.Seed);
-    InkIsland(cr, g.Fort.X + 50, g.Fort.Y + 38, 16, 11, g.Seed + 2);
-    InkIsland(cr, g.Fort.X - 44, g.Fort.Y + 30, 13, 9, g.Seed + 3);
-  }
+  for (const IslandGroup& g : kGroups)
+    for (const Islet& i : g.Islets)
+      InkIsland(cr, g.Fort.X + i.Offset.X, g.Fort.Y + i.Offset.Y, i.Rx, i.Ry, g.Seed + i.SeedOffset);
   // the lane, faint and dotted
   const double dots[] = {2, 6};
   cairo_set_dash(cr, dots, 2, 0);
@@ -244,13 +305,8 @@ void DrawWorldMap(cairo_t* cr, int, int w, int h) {
   for (int i = 0; i + 1 < kLanePoints; ++i) LaneSegment(cr, i, i == 0);
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
-  for (const Group& g : groups) {
-    FortressIcon(cr, g.Fort.X, g.Fort.Y);
-    // plain serif numerals: the gothic ones do not read as I to IV
-    SelectFace(cr, Face::SerifBold, 28);
-    Text(cr, g.Numeral, g.Label.X, g.Label.Y, Align::Centre, palette::Ink);
-  }
-  CompassRose(cr, 420, 360, 58, palette::Ink);
+  for (const IslandGroup& g : kGroups) FortressIcon(cr, g.Fort.X, g.Fort.Y);
+  CompassRose(cr, kCompassX, kCompassY, kCompassR, palette::Ink);
   // cartouche
   RoundedRect(cr, 330, 500, 300, 66, 10);
   SetColor(cr, palette::Parchment);
@@ -269,6 +325,17 @@ void DrawWorldMap(cairo_t* cr, int, int w, int h) {
   cairo_curve_to(cr, 615, 285, 625, 315, 640, 300);
   cairo_curve_to(cr, 655, 285, 665, 315, 680, 300);
   cairo_stroke(cr);
+  cairo_restore(cr);
+
+  // the frame over everything
+  cairo_set_line_width(cr, 3);
+  SetColor(cr, palette::Ink);
+  cairo_rectangle(cr, 14, 14, w - 28, h - 28);
+  cairo_stroke(cr);
+  cairo_set_line_width(cr, 1);
+  cairo_rectangle(cr, kChartFrame, kChartFrame, w - 2 * kChartFrame, h - 2 * kChartFrame);
+  cairo_stroke(cr);
+  PaintLayout(cr, *FindMenuLayout("worldmap"));
 }
 
 // A bold red route over one leg of the lane, in the overlay's own pixels.
@@ -370,6 +437,8 @@ void DrawGameComplete(cairo_t* cr, int, int w, int h) {
 }
 
 }  // namespace
+
+void AddMapLayouts(LayoutMap& map) { map["worldmap"] = WorldMapLayout; }
 
 void AddMapDrawers(DrawerMap& map) {
   map["minimap"] = DrawMiniMap;

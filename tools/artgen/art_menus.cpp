@@ -17,7 +17,7 @@ namespace artgen {
 namespace {
 
 // The wooden border of every menu sheet (menu_kit's FramedSheet default).
-constexpr double kSheetBorder = 7;
+constexpr double kSheetBorder = kFullFrameBorder;
 
 void DrawMainBack(cairo_t* cr, int, int w, int h) {
   // dark sea-blue ground
@@ -70,7 +70,9 @@ void DrawMainBack(cairo_t* cr, int, int w, int h) {
 }
 
 void DrawLogo(cairo_t* cr, int, int w, int) {
-  CompassRose(cr, w / 2.0, 112, 96, Hex(0x8a6a2a));
+  // The rose's "N" stands above its north point: the rose is sized to keep
+  // it inside the picture.
+  CompassRose(cr, w / 2.0, 118, 84, Hex(0x8a6a2a));
   // crossed cutlasses behind the name
   for (int side = -1; side <= 1; side += 2) {
     cairo_save(cr);

@@ -1,5 +1,6 @@
 #include "tools/artgen/menu_layout.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -14,8 +15,10 @@ LayoutBuilder::LayoutBuilder(double width, double height, double border)
       height_(height),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)),
       cr_(cairo_create(surface_)) {
-  // the sheet's inner edge line is 1.5 px wide and lies on the border
-  const double in = border + 2;
+  // the sheet's inner edge line is 1.5 px wide and lies on the border; on a
+  // thin frame the lettering still keeps the margin of a full one, or a line
+  // sits squeezed against the sheet's edge
+  const double in = std::max(border, kFullFrameBorder) + 2;
   layout_.Inner = {in, in, width - in, height - in};
   // corner studs (or, on a thin frame, the rounded corners)
   const double c = border >= 5 ? 16 : border + 3;
@@ -130,6 +133,7 @@ struct Layouts {
   Layouts() {
     AddMenuLayouts(Makers);
     AddDialogLayouts(Makers);
+    AddMapLayouts(Makers);
   }
 };
 

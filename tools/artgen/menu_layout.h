@@ -103,6 +103,10 @@ using LayoutMaker = std::function<MenuLayout(const std::string& name)>;
 using LayoutMap = std::map<std::string, LayoutMaker>;
 void AddMenuLayouts(LayoutMap& map);
 void AddDialogLayouts(LayoutMap& map);
+void AddMapLayouts(LayoutMap& map);
+
+// The border of a sheet with the full wooden frame.
+inline constexpr double kFullFrameBorder = 7;
 
 // The layout of a picture, laid out once and kept; nullptr for pictures
 // without lettering of their own.
