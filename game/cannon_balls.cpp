@@ -20,7 +20,9 @@ constexpr int32_t kSmokeLastPattern = 4;
 
 TFortPula::TFortPula(TTideSprite* engine, TPlay& play, float X, float Y, double Speed, double Direction)
     : TGameSprite(engine, play), Speed(Speed), Direction(Direction) {
-  SetImageSized("playerpula");
+  // Enemy fire has a hot picture of its own; its solid texels are the
+  // player's ball's, so it hits exactly as that one did.
+  SetImageSized("enemypula");
   SetName("fortpula");
   Collisioned = PixelCheck = true;
   SetX(X);

@@ -283,13 +283,13 @@ TEST(Pictures, WorldMapIsletsKeepInsideTheChartFrame) {
   // The inner frame line is drawn whole, all round.
   const Image& img = Picture("worldmap");
   const auto dark = [&](int x, int y) { return img.At(x, y)[0] < 120; };
-  for (int x = 20; x <= 780; ++x) {
-    ASSERT_TRUE(dark(x, 20) || dark(x, 19)) << x << " at the top";
-    ASSERT_TRUE(dark(x, 580) || dark(x, 579)) << x << " at the bottom";
+  for (int x = 20; x < 780; ++x) {
+    ASSERT_TRUE(dark(x, 20)) << x << " at the top";
+    ASSERT_TRUE(dark(x, 579)) << x << " at the bottom";
   }
-  for (int y = 20; y <= 580; ++y) {
-    ASSERT_TRUE(dark(20, y) || dark(19, y)) << y << " on the left";
-    ASSERT_TRUE(dark(780, y) || dark(779, y)) << y << " on the right";
+  for (int y = 20; y < 580; ++y) {
+    ASSERT_TRUE(dark(20, y)) << y << " on the left";
+    ASSERT_TRUE(dark(779, y)) << y << " on the right";
   }
 }
 

@@ -536,6 +536,43 @@ TEST_F(FortsTest, IslandEndsAtTheKillLineTakingOnlyItsOwnGuns) {
   EXPECT_TRUE(is.GunAlive[0]);  // the gun goes only when the wall reaches it
 }
 
+TEST_F(FortsTest, EnemyBallsLookHotButCollideExactlyAsThePlayersBall) {
+  StartLevel(3);
+  TFortPula* ball = form->TideSprite1.Make<TFortPula>(play(), 100.0f, 100.0f, 2.0, -90.0);
+  TImageListItem* own = ball->Image;
+  TImageListItem* players = form->TideImageList1.ImageList().Find("playerpula");
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(players, nullptr);
+  EXPECT_EQ(own->Name, "enemypula");
+  EXPECT_EQ(ball->Width, players->TileWidth);
+  EXPECT_EQ(ball->Height, players->TileHeight);
+  const TSolidMask& a = own->CollisionMask();
+  const TSolidMask& b = players->CollisionMask();
+  ASSERT_FALSE(a.Empty());
+  EXPECT_EQ(a.Width, b.Width);
+  EXPECT_EQ(a.Height, b.Height);
+  EXPECT_EQ(a.Bits, b.Bits);
+  // Hot and bright against the sea: its solid texels glow (their strongest
+  // channel is high, and red leads), where the iron ball's are dark.
+  const auto glow = [&](TImageListItem& item, double* redLead) {
+    double sum = 0, lead = 0;
+    int n = 0;
+    for (const uint32_t p : window.LastDevice->Textures.at(item.TextureToDraw()).Pixels) {
+      if ((p >> 24) < 128) continue;
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      sum += std::max({r, g, b});
+      lead += r - b;
+      ++n;
+    }
+    *redLead = n ? lead / n : 0.0;
+    return n ? sum / n : 0.0;
+  };
+  double ownLead = 0, playersLead = 0;
+  EXPECT_GT(glow(*own, &ownLead), 200);
+  EXPECT_GT(ownLead, 100);
+  EXPECT_LT(glow(*players, &playersLead), 90);
+}
+
 TEST_F(FortsTest, BallFliesAlongItsDirectionWithTheSeaAndDiesOnABombOrTheShip) {
   StartLevel(2);
   ship().Speed = 0.6;

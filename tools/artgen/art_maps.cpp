@@ -332,8 +332,8 @@ void DrawWorldMap(cairo_t* cr, int, int w, int h) {
   SetColor(cr, palette::Ink);
   cairo_rectangle(cr, 14, 14, w - 28, h - 28);
   cairo_stroke(cr);
-  cairo_set_line_width(cr, 1);
-  cairo_rectangle(cr, kChartFrame, kChartFrame, w - 2 * kChartFrame, h - 2 * kChartFrame);
+  cairo_set_line_width(cr, 1);  // on pixel centres: one crisp row of ink
+  cairo_rectangle(cr, kChartFrame + 0.5, kChartFrame + 0.5, w - 2 * kChartFrame - 1, h - 2 * kChartFrame - 1);
   cairo_stroke(cr);
   PaintLayout(cr, *FindMenuLayout("worldmap"));
 }

@@ -92,7 +92,8 @@ void DrawLogo(cairo_t* cr, int, int w, int) {
     cairo_fill(cr);
     cairo_restore(cr);
   }
-  FitText(cr, Face::Brush, 84, "QORVANE", w - 16);
+  // the brush letters and their outline reach past the advance: room on both sides
+  FitText(cr, Face::Brush, 84, "QORVANE", w - 40);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, 80, 0, 160);
   cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.93, 0.62);
   cairo_pattern_add_color_stop_rgb(g, 0.5, 0.9, 0.7, 0.25);

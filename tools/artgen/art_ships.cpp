@@ -102,7 +102,28 @@ void DrawBoat(cairo_t* cr, int, int, int) {
   PaintShip(cr, s);
 }
 
-void DrawIronBall(cairo_t* cr, int, int, int) { ShadedBall(cr, 9, 9, 6.6, Hex(0x34363c)); }
+// The player's ball and the enemies' are one circle: only the paint
+// differs, so both collide alike.
+constexpr double kBallCentre = 9, kBallRadius = 6.6;
+
+void DrawIronBall(cairo_t* cr, int, int, int) {
+  ShadedBall(cr, kBallCentre, kBallCentre, kBallRadius, Hex(0x34363c));
+}
+
+// Enemy fire: a red-hot ball with a white-yellow core, bright on the dark sea.
+void DrawEnemyBall(cairo_t* cr, int, int, int) {
+  const double c = kBallCentre, r = kBallRadius;
+  cairo_pattern_t* g = cairo_pattern_create_radial(c - r * 0.2, c - r * 0.2, r * 0.05, c, c, r);
+  cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 1.0, 0.92);
+  cairo_pattern_add_color_stop_rgb(g, 0.3, 1.0, 0.92, 0.35);
+  cairo_pattern_add_color_stop_rgb(g, 0.62, 1.0, 0.38, 0.12);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.86, 0.06, 0.1);
+  cairo_new_path(cr);
+  cairo_arc(cr, c, c, r, 0, 2 * M_PI);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
 
 void DrawHotBall(cairo_t* cr, int, int, int) {
   cairo_pattern_t* g = cairo_pattern_create_radial(7.5, 7.5, 0.5, 9, 9, 7.5);
@@ -161,6 +182,7 @@ void AddShipDrawers(DrawerMap& map) {
   map["boat"] = DrawBoat;
   map["playerpula"] = DrawIronBall;
   map["playerpula2"] = DrawHotBall;
+  map["enemypula"] = DrawEnemyBall;
   map["shleif"] = DrawWake;
 }
 

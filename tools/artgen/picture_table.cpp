@@ -61,6 +61,7 @@ const std::vector<PictureSize>& PictureSizes() {
       {"player", 100, 120, 100, 120, 1, true},
       {"playerpula", 18, 18, 18, 18, 1, true},
       {"playerpula2", 18, 18, 18, 18, 1, true},
+      {"enemypula", 18, 18, 18, 18, 1, true},
       {"shootfire", 120, 32, 24, 32, 5, false},
       {"shleif", 300, 60, 100, 60, 3, false},
       {"priz1", 60, 40, 60, 40, 1, true},

@@ -91,6 +91,7 @@ void ShipsCloseUp(Stage& s) {
   s.Put("boat", 0, 1400, 10, k);
   s.Put("playerpula", 0, 1400, 300, k);
   s.Put("playerpula2", 0, 1470, 300, k);
+  s.Put("enemypula", 0, 1540, 300, k);
 }
 
 // Every pattern of the named pictures, enlarged, in rows on the sea.
@@ -252,7 +253,7 @@ void PlayScene(Stage& s) {
   s.Put("shleif", 0, 80 + 66 - 50, 150 - 40, 1, 180, 50 / 255.0);
   s.Put("enemyship1", 0, 80, 150);
   s.Put("shootfire", 1, 80 + 79, 150 + 110, 1, 180);
-  s.Put("playerpula", 0, 80 + 32, 150 + 140);
+  s.Put("enemypula", 0, 80 + 32, 150 + 140);
   s.Put("shleif", 1, 450 + 53 - 50, 260 - 40, 1, 180, 50 / 255.0);
   s.Put("enemyship2", 0, 450, 260);
   s.Put("boat", 0, 360, 200);
