@@ -26,6 +26,14 @@ constexpr double kCoastStep = 0.0001;
 constexpr int32_t kBlinkPeriod = 15;
 constexpr int32_t kBlinkEnd = 300;
 
+// A hit glows red over the ship for this many ticks, in pulses of a few
+// ticks on and off.
+constexpr int32_t kHitFlashTicks = 36;
+constexpr int32_t kHitFlashPulse = 6;
+// The glow: the ship's own picture added over it in red, by its alpha.
+constexpr int32_t kAddByAlpha = 2;
+constexpr uint32_t kHitFlashColor = 0xD0FF5030;
+
 // The ship sinks slowly towards the bottom of the playfield.
 constexpr double kDrift = 0.07;
 constexpr float kLowestBottom = 570;
@@ -122,6 +130,7 @@ void TPlayer::DumpFields(TFieldSink& out) const {
   out.Field("FortCount", FortCount);
   out.Field("HasMegaFort", HasMegaFort);
   out.Field("MegaFortAt", MegaFortAt);
+  out.Field("HitFlashTicks", HitFlashTicks);
 }
 
 void TPlayer::DoMove(float) {
@@ -133,6 +142,7 @@ void TPlayer::DoMove(float) {
       Accelerating = false;
   }
   if (AtMegaFort && Speed > 0) Speed -= kCoastStep;
+  if (HitFlashTicks > 0) --HitFlashTicks;
 
   if (Play.Invulnerable) {
     if (BlinkTicks % kBlinkPeriod == 0) Visible = !Visible;
@@ -255,7 +265,24 @@ void TPlayer::Fire() {
   }
 }
 
+void TPlayer::Draw() {
+  TGameSprite::Draw();
+  // The pulses count down with the play, so a tick drawn or not leaves the
+  // same state behind; Draw only reads the counter.
+  if (HitFlashTicks <= 0 || (HitFlashTicks / kHitFlashPulse) % 2 == 0) return;
+  const int32_t mode = DrawMode;
+  const uint32_t c1 = Color1, c2 = Color2, c3 = Color3, c4 = Color4;
+  DrawMode = kAddByAlpha;
+  Color1 = Color2 = Color3 = Color4 = kHitFlashColor;
+  TGameSprite::Draw();
+  DrawMode = mode;
+  Color1 = c1, Color2 = c2, Color3 = c3, Color4 = c4;
+}
+
 void TPlayer::TakeDamage(int32_t Amount) {
+  HitFlashTicks = kHitFlashTicks;
+  // A hit and a lost life each sound their own way.
+  Play.Sound(Health - Amount > 0 ? "hit" : "lifelost");
   if (Health - Amount > 0) {
     Health -= Amount;
     if (Play.Blood) Play.Blood->ShowHealth(Health);

@@ -14,6 +14,8 @@ class TPlayer : public TGameSprite {
   TSpriteKind Kind() const override { return TSpriteKind::Player; }
   void DumpFields(TFieldSink& out) const override;
   void DoMove(float MoveCount) override;
+  // The ship, and over it the glow of a fresh hit while it lasts.
+  void Draw() override;
 
   void TurnRight();
   void TurnLeft();
@@ -53,6 +55,10 @@ class TPlayer : public TGameSprite {
   int32_t FortCount = 0;
   bool HasMegaFort = false;
   double MegaFortAt = 0;
+
+  // Ticks left of the glow after a hit: set by TakeDamage, counted down by
+  // DoMove, only shown by Draw. It changes nothing in the play.
+  int32_t HitFlashTicks = 0;
 
   // The wake that follows the ship (created just before it).
   TShleif* Wake = nullptr;

@@ -25,6 +25,9 @@ constexpr TNamedFile kSounds[] = {
     {"levcompl", "Sounds\\GLIDE.wav", 100},
     {"begin", "Sounds\\SEAWAVES.wav", 100},
     {"takeit", "Sounds\\COIN_DRO.wav", 100},
+    // Ours: the ship takes a hit, and the ship is lost.
+    {"hit", "Sounds\\HULLHIT.wav", 100},
+    {"lifelost", "Sounds\\SHIPLOST.wav", 100},
 };
 
 constexpr TNamedFile kModules[] = {

@@ -25,6 +25,7 @@ TEST(GeneratedSounds, EveryEffectIsAudibleShortAndStartsAndEndsAtRest) {
       {"us_explosion.wav", 1.0, 3.0}, {"explosion.wav", 0.2, 1.0},  {"WoodBreak.wav", 0.3, 1.5},
       {"BIGGUN.wav", 0.5, 2.0},     {"FANFARE.wav", 1.0, 3.0},    {"DRUMROL4.wav", 1.0, 3.0},
       {"GLIDE.wav", 0.5, 2.0},      {"SEAWAVES.wav", 2.0, 6.0},   {"COIN_DRO.wav", 0.2, 1.0},
+      {"HULLHIT.wav", 0.2, 1.0},    {"SHIPLOST.wav", 0.8, 2.5},
   };
   for (const EffectCase& c : cases) {
     SCOPED_TRACE(c.File);

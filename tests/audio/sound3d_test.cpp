@@ -259,11 +259,13 @@ TEST(GameSoundSetup, FillsThePathTheEffectsAndTheModules) {
   EXPECT_EQ(path.AudioPathType, aptStereo);
   EXPECT_EQ(path.Channels, 32);
 
-  ASSERT_EQ(sound.SoundList().Count(), 13);
+  ASSERT_EQ(sound.SoundList().Count(), 15);
   EXPECT_EQ(sound.SoundList().Find("check1")->Volume, 80);
   EXPECT_EQ(sound.SoundList().Find("check2")->FileName(), "Sounds\\BULLET13.wav");
   EXPECT_EQ(sound.SoundList().Find("enemyshot")->FileName(), sound.SoundList().Find("shot")->FileName());
   EXPECT_EQ(sound.SoundList().Find("takeit")->FileName(), "Sounds\\COIN_DRO.wav");
+  EXPECT_EQ(sound.SoundList().Find("hit")->FileName(), "Sounds\\HULLHIT.wav");
+  EXPECT_EQ(sound.SoundList().Find("lifelost")->FileName(), "Sounds\\SHIPLOST.wav");
 
   ASSERT_EQ(sound.ModList().Count(), 3);
   const char* const modules[][2] = {{"menumusic", "Sounds\\1.xm"}, {"gamemusic", "Sounds\\2.xm"}, {"losemusic", "Sounds\\3.xm"}};

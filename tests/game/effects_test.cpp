@@ -22,19 +22,6 @@ class TKindSprite : public TGameSprite {
   TSpriteKind kind_;
 };
 
-// A shell that only notes the sounds played; pictures come from the form.
-class TListeningShell : public TPlayShell {
- public:
-  explicit TListeningShell(TPlayShell& form) : form_(form) {}
-  void EnterScreen(TScreenId) override {}
-  void LeaveScreen(TScreenId) override {}
-  void PlaySound(const std::string& name) override { Heard.push_back(name); }
-  TImageListItem* Picture(const std::string& name) override { return form_.Picture(name); }
-  std::vector<std::string> Heard;
-
- private:
-  TPlayShell& form_;
-};
 }  // namespace
 
 class EffectsTest : public PlayFixture {

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/graphics/image_list_item.h"
+#include "engine/graphics/recording_device.h"
 #include "engine/platform/messages.h"
 #include "game/screen_id.h"
 #include "play_fixture.h"
@@ -131,6 +132,57 @@ TEST_F(PlayerTest, LosingTheLastLifeInACollisionEntersGameOverAndTheTickGoesOn) 
   // where the lost life put it.
   EXPECT_NE(ship().Y, shipY);
   EXPECT_GT(ship().Y, 380.0f);
+}
+
+TEST_F(PlayerTest, AHitGlowsRedInThreePulsesCountedByTheMoveNotTheDrawing) {
+  RecordingDevice& device = *window.LastDevice;
+  form->TideScreen1.BeginScene();
+  const auto glowing = [&] {
+    device.Quads.clear();
+    ship().Draw();
+    ship().Draw();  // drawing twice changes nothing
+    return device.Quads.size() == 4;
+  };
+  EXPECT_FALSE(glowing());
+  ship().TakeDamage(10);
+  EXPECT_EQ(ship().HitFlashTicks, 36);
+  std::string pulses;
+  for (int t = 0; t < 40; ++t) {
+    ship().DoMove(1.0f);
+    pulses += glowing() ? '#' : '.';
+  }
+  EXPECT_EQ(pulses, "######......######......######..........");
+  EXPECT_EQ(ship().HitFlashTicks, 0);
+  // The glow is the ship's picture added over it in red; the ship's own
+  // drawing settings are untouched.
+  ship().HitFlashTicks = 35;
+  ASSERT_TRUE(glowing());
+  const RecordingDevice::Quad& glow = device.Quads[1];
+  EXPECT_EQ(glow.Texture, device.Quads[0].Texture);
+  EXPECT_EQ(glow.Src, platform::BlendFactor::SrcAlpha);
+  EXPECT_EQ(glow.Dst, platform::BlendFactor::One);
+  const uint32_t c = glow.Vertices[0].Color;
+  EXPECT_GT((c >> 16) & 0xFF, 2 * ((c >> 8) & 0xFF));  // red above green
+  EXPECT_EQ(ship().DrawMode, 0);
+  EXPECT_EQ(ship().Color1, 0xFFFFFFFFu);
+  // A lost life glows as well, under the blinking.
+  ship().TakeDamage(100);
+  EXPECT_EQ(ship().HitFlashTicks, 36);
+  form->TideScreen1.EndScene();
+}
+
+TEST_F(PlayerTest, AHitAndALostLifeEachHaveTheirOwnSound) {
+  TListeningShell shell(*form);
+  TPlay listening(*form, shell, play().Devices, form->RandomGen);
+  TPlayer* other = form->TideSprite1.Make<TPlayer>(listening, 250.0f, 400.0f);
+  form->SoundOn = true;
+  form->Lives = 3;
+  other->TakeDamage(10);
+  other->TakeDamage(90);  // exactly the health left: a life
+  EXPECT_EQ(shell.Heard, (std::vector<std::string>{"hit", "lifelost"}));
+  form->SoundOn = false;
+  other->TakeDamage(10);
+  EXPECT_EQ(shell.Heard.size(), 2u);
 }
 
 TEST_F(PlayerTest, SteeringScrollsTheWorldUpTo160ThenMovesTheShip) {

@@ -210,11 +210,50 @@ TSoundEffect CoinDrop() {
   return Finish("COIN_DRO.wav", std::move(out), 60.0, 0.8);
 }
 
+TSoundEffect HullHit() {
+  // The ship is struck: a dull knock on the hull and the crunch of its planks.
+  std::vector<float> out = Silence(0.45, kRate);
+  TNoise noise(0x4855);
+  TLowPass body;
+  double phase = 0.0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = Time(i, kRate);
+    phase += 2.0 * kPi * 95.0 * (1.0 - 0.3 * std::min(1.0, t / 0.2)) / kRate;
+    const double knock = std::sin(phase) * std::exp(-t * 14.0);
+    const double crunch = body.Run(noise.Next(), 1400.0, kRate) * std::exp(-t * 22.0);
+    out[i] = static_cast<float>(std::min(1.0, t / 0.002) * (knock + 2.5 * crunch));
+  }
+  for (int k = 0; k < 5; ++k) {
+    const double pitch = noise.Uniform(300.0, 700.0);
+    MixIn(out, Ping(0.06, kRate, {pitch, pitch * 2.7}, 70.0), static_cast<size_t>(noise.Uniform(0.0, 0.12) * kRate),
+          noise.Uniform(0.2, 0.45));
+  }
+  return Finish("HULLHIT.wav", std::move(out), 60.0, 0.85);
+}
+
+TSoundEffect ShipLost() {
+  // A ship goes down: a low horn sinking a fifth under a rumble of breaking timber.
+  const double seconds = 1.6;
+  std::vector<float> out = Silence(seconds, kRate);
+  TLowPass horn;
+  double phase = 0.0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = Time(i, kRate);
+    const double hz = 220.0 * std::pow(2.0 / 3.0, std::min(1.0, t / 1.3));
+    phase += hz / kRate;
+    const double saw = 2.0 * (phase - std::floor(phase)) - 1.0;
+    const double envelope = std::min(1.0, t / 0.06) * std::min(1.0, (seconds - t) / 0.5);
+    out[i] = static_cast<float>(0.8 * horn.Run(saw, 700.0, kRate) * envelope);
+  }
+  MixIn(out, Blast(1.2, 0x534C, 1800.0, 150.0, 2.8, 55.0, 0.6), 0, 0.5);
+  return Finish("SHIPLOST.wav", std::move(out), 200.0, 0.85);
+}
+
 }  // namespace
 
 std::vector<TSoundEffect> MakeSoundEffects() {
   return {MenuClick(), ConfirmClick(), CannonShot(), BigExplosion(), SmallExplosion(), WoodBreak(),
-          BigGun(), Fanfare(), DrumRoll(), Glide(), SeaWaves(), CoinDrop()};
+          BigGun(), Fanfare(), DrumRoll(), Glide(), SeaWaves(), CoinDrop(), HullHit(), ShipLost()};
 }
 
 }  // namespace soundgen

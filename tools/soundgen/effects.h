@@ -1,6 +1,7 @@
 #pragma once
 // The game's sound effects, synthesised: clicks, shots, explosions, breaking
-// wood, a fanfare, a drum roll, a rising glide, sea waves and a dropped coin.
+// wood, a fanfare, a drum roll, a rising glide, sea waves, a dropped coin, a
+// hit on the ship's hull and a ship going down.
 #include <string>
 #include <vector>
 
