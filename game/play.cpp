@@ -151,20 +151,8 @@ void TPlay::PlayTick() {
     PausedFrame();
     return;
   }
-  // 2. Development keys.
-  if (hit['Z']) {
-    hit['Z'] = false;
-    Vars.Lives = 3;
-  } else if (held[VK_SPACE]) {
-    Invulnerable = true;
-    Player->Speed = 2.5;
-  } else if (hit[VK_SPACE]) {
-    held[VK_SPACE] = hit[VK_SPACE] = false;
-    Invulnerable = false;
-    Player->Visible = true;
-    Player->BlinkTicks = 1;
-    Player->Speed = 0.7;
-  }
+  // 2. Development keys, in a run that allows them.
+  if (DevKeys) DevKeysStep();
   // 3. Steering.
   TPlayer& ship = *Player;
   const bool right = held[VK_RIGHT] && ship.X + float(ship.Width) < 800;
@@ -214,6 +202,25 @@ void TPlay::PlayTick() {
   DrawHudText();
   Devices.Images.EndDraw();
   Devices.Screen.EndScene();
+}
+
+void TPlay::DevKeysStep() {
+  auto& hit = Vars.KeyHit;
+  auto& held = Vars.KeyHeld;
+  using platform::VK_SPACE;
+  if (hit['Z']) {
+    hit['Z'] = false;
+    Vars.Lives = 3;
+  } else if (held[VK_SPACE]) {
+    Invulnerable = true;
+    Player->Speed = 2.5;
+  } else if (hit[VK_SPACE]) {
+    held[VK_SPACE] = hit[VK_SPACE] = false;
+    Invulnerable = false;
+    Player->Visible = true;
+    Player->BlinkTicks = 1;
+    Player->Speed = 0.7;
+  }
 }
 
 void TPlay::PlayFrame() {

@@ -118,6 +118,9 @@ class TPlay {
   // False runs the play screens' logic without drawing a frame (replays
   // checked without a screen, benchmarks). Drawing never changes the play.
   bool Drawing = true;
+  // The development keys (Space, Z) work: a run started with --dev-keys, or
+  // the playback of a game recorded with them.
+  bool DevKeys = false;
 
   TGameVars& Vars;
   TPlayShell& Shell;
@@ -166,4 +169,7 @@ class TPlay {
   void PausedFrame();
   // The caption's own large face, made at the first pause.
   TTideFont pauseFont_;
+  // Step 2 of the play tick: Z gives three lives, Space held makes the ship
+  // unhurt and fast, Space released ends that.
+  void DevKeysStep();
 };

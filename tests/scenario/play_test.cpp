@@ -63,6 +63,7 @@ TEST(Play, SteeringShiftsTheWorldUntilTheOffsetPasses160ThenMovesTheShip) {
   const int from = kPlayFirst + 1;
   // Space keeps the ship unhurt, so nothing but the steering moves it sideways.
   const std::string script = NewGame() + At(from - 1, "down Space") + At(from, "down Right");
+  run.ExtraFlags = "--dev-keys";
   ASSERT_EQ(run.Run(script, from + 330, {from + 319, from + 320, from + 321, from + 330}), 0);
   const auto& at160 = run.Dump(from + 319);  // 320 steps of 0.5
   EXPECT_DOUBLE_EQ(at160.at("Player").at("Offset").get<double>(), 160.0);
@@ -79,6 +80,7 @@ TEST(Play, ZSetsThreeLivesAndEscapeAsksBeforeLeaving) {
   // The question's cursor starts on "sail on"; Left moves it to "back to the menu".
   script += Press(from + 10, "Escape") + Press(from + 20, "Return");
   script += Press(from + 30, "Escape") + Press(from + 40, "Left") + Press(from + 50, "Return");
+  run.ExtraFlags = "--dev-keys";
   ASSERT_EQ(run.Run(script, from + 60, {from + 2, from + 12, from + 22, from + 25, from + 52, from + 60}), 0);
   EXPECT_EQ(run.Dump(from + 2).at("Lives"), 3);
   EXPECT_EQ(run.Dump(from + 12).at("CurrentScreen"), 0);
@@ -96,6 +98,7 @@ TEST(Play, HoldingSpaceSailsLevelOneToItsEndAndLevelTwoBegins) {
   const std::string script = NewGame() + At(from, "down Space");
   std::vector<int> ticks;
   for (int t = from + 2000; t <= from + 4000; t += 100) ticks.push_back(t);
+  run.ExtraFlags = "--dev-keys";
   ASSERT_EQ(run.Run(script, ticks.back(), ticks), 0);
   // The screens the run passes through, each once, in order.
   std::vector<std::pair<int, int>> seen;  // screen, level
