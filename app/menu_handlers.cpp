@@ -11,6 +11,10 @@ void TForm1::StartGameClick() {
     for (int k = 0; k < 256; ++k)
       if (IsDevKey(uint16_t(k))) KeyHeld[size_t(k)] = false;
   Recorder.Begin(RandomGen.State(), Level, SoundOn, KeyHeld, Play.DevKeys);
+  Play.NewGame();
+  // What the menus counted is nothing to the game (each of its screens
+  // counts from 0), but a new game starts from the same state in any run.
+  ScreenTicks = 0;
   ClearLatches();
   LeaveScreen(TScreenId::MainMenu);
   ClickSound();

@@ -46,6 +46,8 @@ void TPlay::Sound(const char* name) {
 double TPlay::Speed() const { return Player ? Player->Speed : 0.0; }
 double TPlay::ScrollX() const { return Player ? Player->ScrollX : 0.0; }
 
+void TPlay::NewGame() { static_cast<TPlayVars&>(*this) = TPlayVars{}; }
+
 void TPlay::EnterLevelIntro() {
   TTideSprite& sprites = Devices.Sprites;
   SeaOffset = 0;

@@ -92,6 +92,19 @@ TEST(Play, ZSetsThreeLivesAndEscapeAsksBeforeLeaving) {
   EXPECT_EQ(CountSprites(run.Dump(from + 60), "TPlayer"), 0);
 }
 
+// Space and Z are development keys: without --dev-keys they do nothing.
+TEST(Play, TheDevelopmentKeysWorkOnlyWithTheirFlag) {
+  for (const bool devKeys : {false, true}) {
+    GameRun run;
+    const int from = kPlayFirst + 1;
+    run.ExtraFlags = devKeys ? "--no-draw --dev-keys" : "--no-draw";
+    ASSERT_EQ(run.Run(NewGame() + At(from, "down Space"), from + 10, {from + 10}), 0);
+    const auto& look = run.Dump(from + 10);
+    EXPECT_EQ(look.at("Invulnerable"), devKeys);
+    EXPECT_EQ(look.at("Player").at("Speed").get<double>() == 2.5, devKeys);
+  }
+}
+
 TEST(Play, HoldingSpaceSailsLevelOneToItsEndAndLevelTwoBegins) {
   GameRun run;
   const int from = kPlayFirst + 1;
