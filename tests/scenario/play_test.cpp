@@ -125,14 +125,16 @@ TEST(Play, HoldingSpaceSailsLevelOneToItsEndAndLevelTwoBegins) {
 }
 
 namespace {
-// Holding Space from the first play tick, level 1 ends on this tick: the
-// ship's move of this tick takes Distance into the level's end.
+// Holding Space from the first play tick (a run with --dev-keys), level 1
+// ends on this tick: the ship's move of this tick takes Distance into the
+// level's end.
 constexpr int kLevelEndTick = 4151;
 std::string SailFast() { return NewGame() + At(kPlayFirst + 1, "down Space"); }
 }  // namespace
 
 TEST(Play, TheLevelEndsOnTheTickThisFileCountsOn) {
   GameRun run;
+  run.ExtraFlags = "--dev-keys";  // Space sails fast
   ASSERT_EQ(run.Run(SailFast(), kLevelEndTick, {kLevelEndTick - 1, kLevelEndTick}), 0);
   EXPECT_EQ(run.Dump(kLevelEndTick - 1).at("CurrentScreen"), 12);
   EXPECT_EQ(run.Dump(kLevelEndTick).at("CurrentScreen"), 15);
@@ -146,6 +148,7 @@ TEST(Play, EscapeOrFocusLossOnTheLevelsLastTickOpensTheQuestionAndTheLevelStillE
                                  At(kLevelEndTick, "focus lost")}) {
     SCOPED_TRACE(how);
     GameRun run;
+    run.ExtraFlags = "--dev-keys";  // Space sails fast
     const int answered = kLevelEndTick + 10, later = kLevelEndTick + 1500;
     const std::string script = SailFast() + how + Press(answered - 1, "Return");
     ASSERT_EQ(run.Run(script, later, {kLevelEndTick, answered - 1, answered + 2, later}), 0);
@@ -163,6 +166,7 @@ TEST(Play, EscapeOrFocusLossOnTheLevelsLastTickOpensTheQuestionAndTheLevelStillE
 // fires in level 2 without being pressed again.
 TEST(Play, ControlHeldThroughTheLevelsEndFiresInTheNextLevel) {
   GameRun run;
+  run.ExtraFlags = "--dev-keys";  // Space sails fast
   const int inLevelTwo = kLevelEndTick + 1500;
   const std::string script = SailFast() + At(kPlayFirst + 1, "down Ctrl");
   ASSERT_EQ(run.Run(script, inLevelTwo, {kLevelEndTick + 5, inLevelTwo}), 0);
