@@ -16,6 +16,7 @@ TForm1::TForm1(platform::AppLoop& loop, platform::Clock& clock, platform::Window
       window_(window),
       loop_(loop),
       options_(options) {
+  Play.DevKeys = options.DevKeys;
   // Component settings of the form's design.
   TideScreen1.Pool = plManaged;
   TideScreen1.ScaleX = TideScreen1.ScaleY = 1.0f;
@@ -101,6 +102,7 @@ void TForm1::FormCreate() {
   TideGUI1.Initialize();
   // Every input passes the recorder on its way to the widgets and the form.
   loop_.SetMessageHook([this, widgets = loop_.GetMessageHook()](const platform::Message& m) {
+    if (Recorder.IgnoresInput(m)) return true;
     Recorder.Message(m);
     return widgets && widgets(m);
   });

@@ -46,6 +46,8 @@ struct TFormOptions {
   // The asset archive, already being read on a thread of its own (or null:
   // FormCreate reads it).
   TArchivePreload* ArchivePreload = nullptr;
+  // --dev-keys: Space and Z are the development keys (tests, bots).
+  bool DevKeys = false;
 };
 
 class TForm1 : public TGameVars, public TPlayShell {

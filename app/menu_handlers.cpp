@@ -1,10 +1,20 @@
 // What every menu button does.
 #include "app/form.h"
 #include "engine/gui/tide_edit.h"
+#include "game/dev_keys.h"
 #include "game/level_rules.h"
 
 void TForm1::StartGameClick() {
-  Recorder.Begin(RandomGen.State(), Level, SoundOn, KeyHeld);
+  // Without the development keys, Space and Z are no keys of the game: one
+  // held from the menu is not down in it either.
+  if (!Play.DevKeys)
+    for (int k = 0; k < 256; ++k)
+      if (IsDevKey(uint16_t(k))) KeyHeld[size_t(k)] = false;
+  Recorder.Begin(RandomGen.State(), Level, SoundOn, KeyHeld, Play.DevKeys);
+  Play.NewGame();
+  // What the menus counted is nothing to the game (each of its screens
+  // counts from 0), but a new game starts from the same state in any run.
+  ScreenTicks = 0;
   ClearLatches();
   LeaveScreen(TScreenId::MainMenu);
   ClickSound();

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <set>
 
+#include "game/dev_keys.h"
 #include "game/rules_version.h"
 
 namespace {
@@ -24,6 +25,32 @@ bool HeaderLine(std::string_view line, std::string_view* name, std::string_view*
   *name = line.substr(0, space);
   *value = line.substr(space + 1);
   return true;
+}
+
+// A key or the mouse, as the recorder keeps them.
+bool IsKeyInput(const platform::Message& m) {
+  return m.Kind == platform::MessageKind::KeyDown || m.Kind == platform::MessageKind::KeyUp;
+}
+bool IsDevKeyInput(const platform::Message& m) { return IsKeyInput(m) && IsDevKey(m.Key); }
+
+// The action word of the first event line that the recorder never writes
+// ("text", "pad" ...), found before any line is parsed: such a line can be
+// large to parse. Empty when there is none.
+std::string FirstUnrecordedAction(std::string_view events) {
+  size_t at = 0;
+  while (at < events.size()) {
+    size_t end = events.find('\n', at);
+    if (end == std::string_view::npos) end = events.size();
+    std::string_view line = events.substr(at, end - at);
+    at = end + 1;
+    const size_t space = line.find(' ');
+    if (space == std::string_view::npos || line[0] < '0' || line[0] > '9') continue;  // no input line
+    std::string_view action = line.substr(space + 1);
+    action = action.substr(0, action.find(' '));
+    if (action != "down" && action != "up" && action != "mouse" && action != "focus")
+      return std::string(action.substr(0, 20));
+  }
+  return {};
 }
 
 }  // namespace
@@ -70,6 +97,7 @@ std::string WriteReplay(const TReplay& r) {
   out += "held";
   for (uint16_t k : r.Held) out += " " + std::to_string(k);
   out += "\n";
+  if (r.DevKeys && r.Format >= 2) out += "dev-keys\n";
   out += "ticks " + std::to_string(r.Ticks) + "\n";
   out += "score " + std::to_string(r.Score) + "\n";
   out += "reached " + std::to_string(r.Level) + "\n";
@@ -101,7 +129,7 @@ bool ParseReplay(std::string_view text, TReplay* r, std::string* error) {
   if (!nextLine(&line) || line.substr(0, sizeof kMagic - 1) != kMagic || line.size() < sizeof kMagic ||
       line[sizeof kMagic - 1] != ' ' || !ParseNumber(line.substr(sizeof kMagic), &r->Format))
     return fail("not a replay");
-  if (r->Format != kReplayFormatVersion)
+  if (r->Format < 1 || r->Format > kReplayFormatVersion)
     return fail("replay format " + std::to_string(r->Format) + " is not the format " +
                 std::to_string(kReplayFormatVersion) + " this game reads");
   std::set<std::string, std::less<>> seen;
@@ -112,7 +140,7 @@ bool ParseReplay(std::string_view text, TReplay* r, std::string* error) {
       break;
     }
     std::string_view name, value;
-    if (line == "held") name = "held";
+    if (line == "held" || (line == "dev-keys" && r->Format >= 2)) name = line;
     else if (!HeaderLine(line, &name, &value)) return fail("a header line is 'name value'");
     if (!seen.insert(std::string(name)).second) return fail("'" + std::string(name) + "' twice");
     bool ok = true;
@@ -123,6 +151,7 @@ bool ParseReplay(std::string_view text, TReplay* r, std::string* error) {
     else if (name == "ticks") ok = ParseNumber(value, &r->Ticks) && r->Ticks >= 1 && r->Ticks <= kMaxReplayTicks;
     else if (name == "score") ok = ParseNumber(value, &r->Score) && r->Score >= 0;
     else if (name == "reached") ok = ParseNumber(value, &r->Level) && r->Level >= 0 && r->Level <= 13;
+    else if (name == "dev-keys") r->DevKeys = true;
     else if (name == "end") ok = value == "over" || value == "quit" || value == "closed", r->End = std::string(value);
     else if (name == "held") {
       size_t p = 0;
@@ -141,23 +170,52 @@ bool ParseReplay(std::string_view text, TReplay* r, std::string* error) {
   if (!events) return fail("the replay is cut short before its events");
   for (const char* need : {"rules", "seed", "level", "sound", "held", "ticks", "score", "reached", "end"})
     if (!seen.count(need)) return fail(std::string("no '") + need + "'");
-  if (!ParseScript(std::string(text.substr(std::min(at, text.size()))), &r->Events, error)) return false;
+  const std::string_view lines = text.substr(std::min(at, text.size()));
+  if (const std::string odd = FirstUnrecordedAction(lines); !odd.empty())
+    return fail("a '" + odd + "' input, which no game records");
+  if (!ParseScript(std::string(lines), &r->Events, error)) return false;
   for (const ScriptEvent& e : r->Events) {
     if (e.Tick > r->Ticks) return fail("an input at tick " + std::to_string(e.Tick) + " after the end");
     if (e.Message.X < -100000 || e.Message.X > 100000 || e.Message.Y < -100000 || e.Message.Y > 100000)
       return fail("a mouse position far off the window");
   }
+  // A game records the development keys only when they work (and before
+  // format 2 they worked in every game): a recording with them used them.
+  for (uint16_t k : r->Held) r->DevKeys = r->DevKeys || IsDevKey(k);
+  for (const ScriptEvent& e : r->Events) r->DevKeys = r->DevKeys || IsDevKeyInput(e.Message);
   return true;
 }
 
-void TReplayRecorder::Begin(uint64_t seed, int32_t level, bool soundOn, const std::array<bool, 256>& held) {
+bool IsAsRecorded(std::string_view text, const TReplay& replay, std::string* error) {
+  const std::string written = WriteReplay(replay);
+  if (text == written) return true;
+  size_t at = 0, line = 1;
+  while (at < text.size() && at < written.size() && text[at] == written[at]) {
+    if (text[at] == '\n') ++line;
+    ++at;
+  }
+  const size_t begin = text.rfind('\n', at == 0 ? 0 : at - 1);
+  const size_t from = begin == std::string_view::npos || at == 0 ? 0 : begin + 1;
+  std::string shown(text.substr(from, std::min<size_t>(text.find('\n', from) - from, 40)));
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < ' ' || static_cast<unsigned char>(c) > '~') c = '?';
+  *error = "line " + std::to_string(line) + " ('" + shown + "') is not as the game writes it";
+  return false;
+}
+
+void TReplayRecorder::Begin(uint64_t seed, int32_t level, bool soundOn, const std::array<bool, 256>& held,
+                            bool devKeys) {
   replay_ = TReplay{};
   replay_.Rules = kRulesVersion;
   replay_.Seed = seed;
   replay_.StartLevel = level;
   replay_.SoundOn = soundOn;
-  for (int k = 0; k < 256; ++k)
-    if (held[k]) replay_.Held.push_back(uint16_t(k));
+  devKeys_ = devKeys;
+  for (int k = 0; k < 256; ++k) {
+    if (!held[k] || (IsDevKey(uint16_t(k)) && !devKeys)) continue;
+    replay_.Held.push_back(uint16_t(k));
+    replay_.DevKeys = replay_.DevKeys || IsDevKey(uint16_t(k));
+  }
   recording_ = true;
   ticks_ = 0;
   // Begun inside a timer call: that call is not one of the game's.
@@ -169,8 +227,13 @@ void TReplayRecorder::EnterTick() {
   if (recording_) ++ticks_;
 }
 
+bool TReplayRecorder::IgnoresInput(const platform::Message& m) const {
+  return recording_ && !devKeys_ && IsDevKeyInput(m);
+}
+
 void TReplayRecorder::Message(const platform::Message& m) {
-  if (!recording_) return;
+  if (!recording_ || IgnoresInput(m)) return;
+  if (IsDevKeyInput(m)) replay_.DevKeys = true;
   // A game controller reaches the game as the keys it stands for, and those
   // keys pass here too: its own events would play twice.
   using platform::MessageKind;

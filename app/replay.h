@@ -15,7 +15,8 @@
 
 #include "app/run_options.h"
 
-constexpr int32_t kReplayFormatVersion = 1;
+// Format 2 adds the line "dev-keys"; format 1 files are still read.
+constexpr int32_t kReplayFormatVersion = 2;
 // Bounds on what a replay may claim: a file of at most this size, a game of
 // at most this many ticks (six hours at 120 a second).
 constexpr size_t kMaxReplayBytes = 4u << 20;
@@ -28,6 +29,9 @@ struct TReplay {
   int32_t StartLevel = 1;
   bool SoundOn = true;
   std::vector<uint16_t> Held;  // keys held down at "Start game"
+  // The development keys were used: pressed or held in a game started with
+  // --dev-keys. Such a game plays back with them, and no score of it is verified.
+  bool DevKeys = false;
   std::vector<ScriptEvent> Events;
   int64_t Ticks = 0;       // game ticks from "Start game" to the end
   int32_t Score = 0;       // at the end
@@ -41,12 +45,21 @@ std::string WriteReplay(const TReplay& replay);
 bool ParseReplay(std::string_view text, TReplay* replay, std::string* error);
 // The script line of one input; empty for inputs a replay does not keep.
 std::string ScriptLine(const ScriptEvent& event);
+// Whether `text` is exactly what the game writes for `replay` (parsed from
+// it): no line, spelling or order that the recorder never writes. False with
+// the first line that differs.
+bool IsAsRecorded(std::string_view text, const TReplay& replay, std::string* error);
 
 // Counts the game ticks and collects the inputs of the game being played.
 class TReplayRecorder {
  public:
-  void Begin(uint64_t seed, int32_t level, bool soundOn, const std::array<bool, 256>& held);
+  // `devKeys`: the development keys work in this game; without them their
+  // inputs are not the game's (IgnoresInput) and are not recorded.
+  void Begin(uint64_t seed, int32_t level, bool soundOn, const std::array<bool, 256>& held, bool devKeys);
   bool Recording() const { return recording_; }
+  // An input that the game being recorded does not take: a development key
+  // in a game without them.
+  bool IgnoresInput(const platform::Message& message) const;
   // Around every timer call.
   void EnterTick();
   void LeaveTick() { inTick_ = false; }
@@ -59,6 +72,7 @@ class TReplayRecorder {
   bool recording_ = false;
   bool inTick_ = false;
   int64_t ticks_ = 0;
+  bool devKeys_ = false;
 };
 
 // The folder of the player's replays: $XDG_DATA_HOME/qorvane/replays, or

@@ -19,6 +19,8 @@ void TForm1::StartReplay(const TReplay& replay) {
   KeyHit.fill(false);
   KeyHeld.fill(false);
   for (uint16_t k : replay.Held) KeyHeld[k & 0xFF] = true;
+  // The development keys work as they did in the game recorded.
+  Play.DevKeys = replay.DevKeys;
   RandomGen.SetState(replay.Seed);
   StartGameClick();
 }

@@ -66,6 +66,7 @@ TReplayOutcome RunReplay(const TReplay& replay, const std::function<bool()>& kee
   RunHarness harness(
       options, *form,
       [&](const platform::Message& m) {
+        if (form->LastReplay) return;  // the game has ended: the rest is not its input
         if (!loop.GetMessageHook() || !loop.GetMessageHook()(m)) form->HandleMessage(m);
         form->RunDeferredClicks();
       },
@@ -75,7 +76,7 @@ TReplayOutcome RunReplay(const TReplay& replay, const std::function<bool()>& kee
   form->FormShow();
   form->StartReplay(replay);
   TReplayOutcome out;
-  while (!ended) {
+  while (!ended && !form->LastReplay) {
     if ((harness.Ticks() & 1023) == 0 && keepGoing && !keepGoing()) break;
     form->RunDeferredClicks();
     clock.AdvanceSeconds(1.0 / 120.0);
@@ -85,10 +86,11 @@ TReplayOutcome RunReplay(const TReplay& replay, const std::function<bool()>& kee
     if (harness.Ticks() == before && !ended) break;  // no timer runs: nothing more will happen
   }
   // The game played back is recorded again, and ends where the recording did.
-  out.RanToEnd = ended && form->LastReplay && form->LastReplay->Ticks == replay.Ticks;
+  out.RanToEnd = form->LastReplay && form->LastReplay->Ticks == replay.Ticks;
   out.Ticks = form->LastReplay ? form->LastReplay->Ticks : harness.Ticks();
   out.Score = form->LastReplay ? form->LastReplay->Score : form->Score;
   out.Level = form->LastReplay ? form->LastReplay->Level : form->Level;
+  out.End = form->LastReplay ? form->LastReplay->End : std::string();
   out.Dump = harness.DumpJson();
   return out;
 }

@@ -13,9 +13,12 @@ struct TReplayOutcome {
   int64_t Ticks = 0;
   int32_t Score = 0;
   int32_t Level = 0;
+  std::string End;   // how the game played back ended ("over", "quit"); empty when it did not
   std::string Dump;  // the run harness's dump after the last tick
 };
 
 // The working folder must hold Data/ (the pictures: collisions are decided
-// on their pixels). `keepGoing` is asked every 1024 ticks.
+// on their pixels). `keepGoing` is asked every 1024 ticks. The run stops the
+// moment the game played back ends: no later input reaches the menus.
+
 TReplayOutcome RunReplay(const TReplay& replay, const std::function<bool()>& keepGoing = {});

@@ -177,6 +177,8 @@ bool ParseRunOptions(int argc, char** argv, RunOptions* o, std::string* error) {
       o->Fast = true;
     } else if (flag == "--no-draw") {
       o->NoDraw = true;
+    } else if (flag == "--dev-keys") {
+      o->DevKeys = true;
     } else if (flag == "--data") {
       if (!value(&o->DataDir)) return *error = "--data needs a folder", false;
     } else if (flag == "--seed") {
@@ -238,6 +240,8 @@ std::string UsageText() {
          "  --script FILE        feed keys, mouse, pad and focus events by tick\n"
          "  --screenshot T:FILE  save the picture after tick T (PNG)\n"
          "  --dump T:FILE        save the game's state after tick T (JSON)\n"
+         "  --dev-keys           Space: the ship unhurt and fast; Z: three lives again\n"
+         "                       (a game played with them is marked, and its score is not verified)\n"
          "  --present-hz N       hold every present to the next refresh of an N Hz display\n"
          "  --catch-up N         late ticks the loop may run to keep its rate (4; 0: none)\n"
          "\n"

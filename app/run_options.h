@@ -38,6 +38,7 @@ struct RunOptions {
   int CatchUp = 4;                 // late ticks a pass may run to keep the rate (4: held to 30 Hz still 120)
   std::string ReplayPath;  // --replay: play this recorded game back
   std::string ReplayDir;   // --replay-dir: where games are recorded
+  bool DevKeys = false;    // --dev-keys: Space and Z are the development keys
 };
 
 // The text of --help.

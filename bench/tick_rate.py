@@ -43,7 +43,7 @@ def scene(name, script, start):
         f.write(script)
     marks = [start, start + a.ticks]
     dumps = [os.path.join(tmp, "%s%d.json" % (name, t)) for t in marks]
-    command = [os.path.join(bin_dir, "qorvane"), "--script", path, "--frames", str(marks[1] + 10)]
+    command = [os.path.join(bin_dir, "qorvane"), "--dev-keys", "--script", path, "--frames", str(marks[1] + 10)]
     for t, d in zip(marks, dumps):
         command += ["--dump", "%d:%s" % (t, d)]
     game = subprocess.Popen(command, cwd=bin_dir, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

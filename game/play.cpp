@@ -46,6 +46,8 @@ void TPlay::Sound(const char* name) {
 double TPlay::Speed() const { return Player ? Player->Speed : 0.0; }
 double TPlay::ScrollX() const { return Player ? Player->ScrollX : 0.0; }
 
+void TPlay::NewGame() { static_cast<TPlayVars&>(*this) = TPlayVars{}; }
+
 void TPlay::EnterLevelIntro() {
   TTideSprite& sprites = Devices.Sprites;
   SeaOffset = 0;
@@ -151,20 +153,8 @@ void TPlay::PlayTick() {
     PausedFrame();
     return;
   }
-  // 2. Development keys.
-  if (hit['Z']) {
-    hit['Z'] = false;
-    Vars.Lives = 3;
-  } else if (held[VK_SPACE]) {
-    Invulnerable = true;
-    Player->Speed = 2.5;
-  } else if (hit[VK_SPACE]) {
-    held[VK_SPACE] = hit[VK_SPACE] = false;
-    Invulnerable = false;
-    Player->Visible = true;
-    Player->BlinkTicks = 1;
-    Player->Speed = 0.7;
-  }
+  // 2. Development keys, in a run that allows them.
+  if (DevKeys) DevKeysStep();
   // 3. Steering.
   TPlayer& ship = *Player;
   const bool right = held[VK_RIGHT] && ship.X + float(ship.Width) < 800;
@@ -214,6 +204,25 @@ void TPlay::PlayTick() {
   DrawHudText();
   Devices.Images.EndDraw();
   Devices.Screen.EndScene();
+}
+
+void TPlay::DevKeysStep() {
+  auto& hit = Vars.KeyHit;
+  auto& held = Vars.KeyHeld;
+  using platform::VK_SPACE;
+  if (hit['Z']) {
+    hit['Z'] = false;
+    Vars.Lives = 3;
+  } else if (held[VK_SPACE]) {
+    Invulnerable = true;
+    Player->Speed = 2.5;
+  } else if (hit[VK_SPACE]) {
+    held[VK_SPACE] = hit[VK_SPACE] = false;
+    Invulnerable = false;
+    Player->Visible = true;
+    Player->BlinkTicks = 1;
+    Player->Speed = 0.7;
+  }
 }
 
 void TPlay::PlayFrame() {

@@ -42,7 +42,47 @@ struct TPlayDevices {
   TTideFont& Font;
 };
 
-class TPlay {
+// The play state: everything a game changes as it runs. A new game starts
+// from these values, whatever an earlier game of the same run left behind,
+// so that a game plays out the same in any run (its recording replays).
+struct TPlayVars {
+  // Play-state variables.
+  TPlayer* Player = nullptr;
+  TBlood* Blood = nullptr;
+  TLastWall* LastWall = nullptr;
+  int32_t Weapon = -1;
+  std::array<int32_t, 6> Ammo{};
+  bool Invulnerable = false;
+  bool Drunk = false;
+  double DrunkTime = 0;
+  int32_t ShotTicks = 0;
+  bool LeftGun = true;
+  int32_t IntroTicks = 0;
+  int32_t BirdCount = 0;
+  std::array<TEnemyShipSlot, 4> EnemyShips{};
+  TFortGroup Fort;
+  TIslandGroup Island;
+  TMegaFortGroup MegaFort;
+  int32_t IndicatorIndex = -1;
+
+  // Form fields of the play.
+  std::array<TMore*, 3> SeaTiles{};
+  // The sea band's offset, 0 up to three tile heights, and the move passes it
+  // has made; the tiles are placed from it (layout.cpp).
+  double SeaOffset = 0;
+  int64_t SeaMoves = 0;
+  std::array<TIndicator, 4> Indicators{};
+  int32_t IndicatorCount = 0;
+  int32_t FortFireInterval = 0;
+  int32_t IslandFireInterval = 0;
+  int32_t FortGunTurn = 0;
+  int32_t IslandGunTurn = 0;
+  int32_t MegaFortFireInterval = 0;
+  int32_t MegaFortGunTurn = 0;
+  int32_t MegaFortMiniGunTurn = 0;
+};
+
+class TPlay : public TPlayVars {
  public:
   TPlay(TGameVars& vars, TPlayShell& shell, const TPlayDevices& devices, TGameRandom& random);
   ~TPlay();
@@ -58,6 +98,8 @@ class TPlay {
   void LevelIntroTick();
   void PlayTick();
   void LevelCompleteTick();
+  // "Start game": the play state as a new run has it.
+  void NewGame();
   // Level, score and lives on the side panel, with the font's current face.
   void DrawHudText();
   void DrawIndicatorLabels();
@@ -118,46 +160,14 @@ class TPlay {
   // False runs the play screens' logic without drawing a frame (replays
   // checked without a screen, benchmarks). Drawing never changes the play.
   bool Drawing = true;
+  // The development keys (Space, Z) work: a run started with --dev-keys, or
+  // the playback of a game recorded with them.
+  bool DevKeys = false;
 
   TGameVars& Vars;
   TPlayShell& Shell;
   TPlayDevices Devices;
   TGameRandom& RandomGen;
-
-  // Play-state variables.
-  TPlayer* Player = nullptr;
-  TBlood* Blood = nullptr;
-  TLastWall* LastWall = nullptr;
-  int32_t Weapon = -1;
-  std::array<int32_t, 6> Ammo{};
-  bool Invulnerable = false;
-  bool Drunk = false;
-  double DrunkTime = 0;
-  int32_t ShotTicks = 0;
-  bool LeftGun = true;
-  int32_t IntroTicks = 0;
-  int32_t BirdCount = 0;
-  std::array<TEnemyShipSlot, 4> EnemyShips{};
-  TFortGroup Fort;
-  TIslandGroup Island;
-  TMegaFortGroup MegaFort;
-  int32_t IndicatorIndex = -1;
-
-  // Form fields of the play.
-  std::array<TMore*, 3> SeaTiles{};
-  // The sea band's offset, 0 up to three tile heights, and the move passes it
-  // has made; the tiles are placed from it (layout.cpp).
-  double SeaOffset = 0;
-  int64_t SeaMoves = 0;
-  std::array<TIndicator, 4> Indicators{};
-  int32_t IndicatorCount = 0;
-  int32_t FortFireInterval = 0;
-  int32_t IslandFireInterval = 0;
-  int32_t FortGunTurn = 0;
-  int32_t IslandGunTurn = 0;
-  int32_t MegaFortFireInterval = 0;
-  int32_t MegaFortGunTurn = 0;
-  int32_t MegaFortMiniGunTurn = 0;
 
  private:
   // The frame of the play tick: clear, dead, scene, draw, collide, move.
@@ -166,4 +176,7 @@ class TPlay {
   void PausedFrame();
   // The caption's own large face, made at the first pause.
   TTideFont pauseFont_;
+  // Step 2 of the play tick: Z gives three lives, Space held makes the ship
+  // unhurt and fast, Space released ends that.
+  void DevKeysStep();
 };

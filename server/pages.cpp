@@ -274,8 +274,10 @@ std::string WorldPage(const std::vector<TScoreRow>& rows, TWorldView view) {
       "<h2>World High Scores</h2>\n"
       "<p class=\"sub\">The most feared captains of the seven seas</p>\n";
   if (view == TWorldView::Verified)
-    body += "<p class=\"sub\">Every score here was checked: the server played the captain's recorded game "
-            "again and it ended with this very score.</p>\n";
+    body += "<p class=\"sub\">Every score here is verified: the server played the captain's recorded game "
+            "again from level 1, without the development keys, and it ended in a game over or a victory with "
+            "this very score; the game is deterministic given its seed, so anyone can download a recording and "
+            "re-run it with <code>qorvane --replay</code>.</p>\n";
   if (view == TWorldView::All)
     body += "<p class=\"sub\">Every score sent, checked or not.</p>\n";
   if (rows.empty())

@@ -132,6 +132,7 @@ int RunGame(int argc, char** argv) {
     formOptions.SettingsFolder = settingsFolder;
     formOptions.FullScreenForRun = options.FullScreen;
     formOptions.ArchivePreload = &archive;
+    formOptions.DevKeys = options.DevKeys;
     auto form = std::make_unique<TForm1>(loop, *clock, &window, formOptions);
     bool fromHarness = false;
     RunHarness harness(

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -20,7 +21,7 @@ TReplay Sample() {
   TReplay r;
   r.Rules = kRulesVersion;
   r.Seed = 0xFEDCBA9876543210ull;
-  r.Held = {13, 32};
+  r.Held = {13, 37};
   r.Ticks = 5000;
   r.Score = 4250;
   r.Level = 3;
@@ -72,7 +73,7 @@ TEST(ReplayFile, HostileFilesAreRefused) {
       {"empty", ""},
       {"cut in the header", good.substr(0, good.find("ticks"))},
       {"not a replay", "hello\n"},
-      {"other format", "qorvane replay 2\n" + kHeader.substr(kHeader.find('\n') + 1)},
+      {"other format", "qorvane replay 3\n" + kHeader.substr(kHeader.find('\n') + 1)},
       {"a million hours", [] {
          std::string t = kHeader;
          t.replace(t.find("ticks 100"), 9, "ticks 432000000000");
@@ -102,6 +103,10 @@ TEST(ReplayFile, HostileFilesAreRefused) {
        }()},
       {"an input after the end", kHeader + "50 down 37\n101 up 37\n"},
       {"a garbled input", kHeader + "50 sideways 37\n"},
+      // Inputs the game never records: typed text (which costs far more to
+      // parse than its bytes), a pad's own events.
+      {"typed text", kHeader + "50 text " + std::string(1000, 'x') + "\n"},
+      {"a pad button", kHeader + "50 pad down start\n"},
       {"a mouse far away", kHeader + "50 mouse move 5 99999999\n"},
       {"oversized", kHeader + std::string(kMaxReplayBytes, '#')},
   };
@@ -141,7 +146,7 @@ namespace {
 // too: only the keys are kept, or a playback would press them twice.
 TEST(ReplayRecorder, KeepsThePadsKeysNotItsEvents) {
   TReplayRecorder recorder;
-  recorder.Begin(1, 1, true, {});
+  recorder.Begin(1, 1, true, {}, false);
   recorder.EnterTick();
   platform::Message pad;
   pad.Kind = platform::MessageKind::PadButtonDown;
@@ -155,6 +160,133 @@ TEST(ReplayRecorder, KeepsThePadsKeysNotItsEvents) {
   ASSERT_TRUE(replay);
   ASSERT_EQ(replay->Events.size(), 1u);
   EXPECT_EQ(replay->Events[0].Message.Kind, platform::MessageKind::KeyDown);
+}
+
+}  // namespace
+
+namespace {
+
+platform::Message Key(platform::MessageKind kind, uint16_t key) {
+  platform::Message m;
+  m.Kind = kind;
+  m.Key = key;
+  return m;
+}
+
+// Space and Z are the development keys: in a game without them they are no
+// input of the game's and never recorded; in a game with them they are
+// recorded, and the recording is marked.
+TEST(ReplayRecorder, TheDevelopmentKeysAreRecordedOnlyWhereTheyWork) {
+  for (const bool devKeys : {false, true}) {
+    TReplayRecorder recorder;
+    std::array<bool, 256> held{};
+    held[platform::VK_SPACE] = held[platform::VK_LEFT] = true;
+    recorder.Begin(1, 1, true, held, devKeys);
+    recorder.EnterTick();
+    const platform::Message z = Key(platform::MessageKind::KeyUp, 'Z');
+    EXPECT_EQ(recorder.IgnoresInput(z), !devKeys);
+    recorder.Message(z);
+    recorder.Message(Key(platform::MessageKind::KeyDown, platform::VK_CONTROL));
+    recorder.LeaveTick();
+    const std::optional<TReplay> replay = recorder.Finish(0, 1, "over");
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->DevKeys, devKeys);
+    EXPECT_EQ(replay->Held, devKeys ? std::vector<uint16_t>({platform::VK_SPACE, platform::VK_LEFT})
+                                    : std::vector<uint16_t>({platform::VK_LEFT}));
+    EXPECT_EQ(replay->Events.size(), devKeys ? 2u : 1u);
+    const std::string text = WriteReplay(*replay);
+    EXPECT_EQ(text.find("\ndev-keys\n") != std::string::npos, devKeys) << text;
+    TReplay back;
+    std::string why;
+    ASSERT_TRUE(ParseReplay(text, &back, &why)) << why;
+    EXPECT_EQ(back.DevKeys, devKeys);
+    EXPECT_TRUE(IsAsRecorded(text, back, &why)) << why;
+  }
+  // Once no longer recording, nothing is held back.
+  TReplayRecorder idle;
+  EXPECT_FALSE(idle.IgnoresInput(Key(platform::MessageKind::KeyDown, platform::VK_SPACE)));
+}
+
+// A recording that carries the development keys' input used them, marked or
+// not: files of format 1 (from before the keys needed --dev-keys) and forged
+// ones alike.
+TEST(ReplayFile, InputOfTheDevelopmentKeysMeansTheyWereUsed) {
+  const std::string v1 = kHeader;
+  const std::string v2 = "qorvane replay 2" + kHeader.substr(kHeader.find('\n'));
+  const struct {
+    const char* What;
+    std::string Text;
+    bool DevKeys;
+  } cases[] = {
+      {"format 1, plain keys", v1 + "5 down 37\n", false},
+      {"format 1, Space pressed", v1 + "5 down 32\n6 up 32\n", true},
+      {"format 2, marked", [&] {
+         std::string t = v2;
+         return t.replace(t.find("held\n"), 5, "held\ndev-keys\n");
+       }(), true},
+      {"format 2, Z pressed without the mark", v2 + "5 up 90\n", true},
+      {"format 2, Space held at the start without the mark", [&] {
+         std::string t = v2;
+         return t.replace(t.find("held\n"), 5, "held 32\n");
+       }(), true},
+  };
+  for (const auto& c : cases) {
+    TReplay r;
+    std::string why;
+    ASSERT_TRUE(ParseReplay(c.Text, &r, &why)) << c.What << ": " << why;
+    EXPECT_EQ(r.DevKeys, c.DevKeys) << c.What;
+  }
+  TReplay r;
+  std::string why;
+  EXPECT_FALSE(ParseReplay("qorvane replay 1\ndev-keys\n" + kHeader.substr(kHeader.find('\n') + 1), &r, &why))
+      << "format 1 has no such line";
+}
+
+// Only what the game itself writes is "as recorded": the same inputs spelt
+// another way, out of order, with comments or blank lines are not.
+TEST(ReplayFile, OnlyTheGamesOwnSpellingIsAsRecorded) {
+  TReplay sample = Sample();
+  ScriptEvent focus;
+  focus.Tick = 5000;
+  focus.Message.Kind = platform::MessageKind::FocusLost;
+  sample.Events.push_back(focus);
+  const std::string good = WriteReplay(sample);
+  EXPECT_NE(good.find("\n5000 focus lost\n"), std::string::npos);
+  const struct {
+    const char* What;
+    std::string Text;
+    bool AsRecorded;
+  } cases[] = {
+      {"the game's own", good, true},
+      {"a key by its name", [&] {
+         std::string t = good;
+         return t.replace(t.find(" down 37\n"), 9, " down Left\n");
+       }(), false},
+      {"a comment", good + "# hello\n", false},
+      {"a blank line", good + "\n", false},
+      {"carriage returns", [&] {
+         std::string t;
+         for (char c : good) t += c == '\n' ? std::string("\r\n") : std::string(1, c);
+         return t;
+       }(), false},
+      {"inputs out of order", good + "17 down 37\n", false},
+      {"a seed with a leading zero", [&] {
+         std::string t = good;
+         return t.replace(t.find("seed "), 5, "seed 0");
+       }(), false},
+  };
+  for (const auto& c : cases) {
+    TReplay r;
+    std::string why;
+    if (!ParseReplay(c.Text, &r, &why)) {
+      EXPECT_FALSE(c.AsRecorded) << c.What << ": " << why;
+      continue;
+    }
+    EXPECT_EQ(IsAsRecorded(c.Text, r, &why), c.AsRecorded) << c.What;
+    if (!c.AsRecorded) {
+      EXPECT_NE(why.find("line "), std::string::npos) << c.What << ": " << why;
+    }
+  }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ constexpr double kBallHalf = 9;
 bool Is(const TForm1& form, TScreenId id) { return form.CurrentScreen == id; }
 }  // namespace
 
+Autopilot::Autopilot(TForm1& form) : form_(form) { form_.Play.DevKeys = true; }
+
 void Autopilot::Hold(int64_t tick, const std::string& key, bool down, std::vector<std::string>& out) {
   if (down == (held_.count(key) != 0)) return;
   out.push_back(Line(tick, (down ? "down " : "up ") + key));

@@ -13,7 +13,8 @@ class TForm1;
 
 class Autopilot {
  public:
-  explicit Autopilot(TForm1& form) : form_(form) {}
+  // The autopilot's game is one with the developer keys.
+  explicit Autopilot(TForm1& form);
 
   // The script lines for tick `tick`, decided from the state left by the tick
   // before it.

@@ -24,6 +24,8 @@ class PilotedGame {
   const std::string& Script() const { return script_; }
   // The state as the game's recording ended; empty before.
   const std::string& EndDump() const { return endDump_; }
+  // The state now, as the run harness dumps it.
+  std::string Dump() const { return harness_.DumpJson(); }
   // Runs after each tick.
   std::function<void()> AfterTick;
 

@@ -63,6 +63,7 @@ TEST(Play, SteeringShiftsTheWorldUntilTheOffsetPasses160ThenMovesTheShip) {
   const int from = kPlayFirst + 1;
   // Space keeps the ship unhurt, so nothing but the steering moves it sideways.
   const std::string script = NewGame() + At(from - 1, "down Space") + At(from, "down Right");
+  run.ExtraFlags = "--dev-keys";
   ASSERT_EQ(run.Run(script, from + 330, {from + 319, from + 320, from + 321, from + 330}), 0);
   const auto& at160 = run.Dump(from + 319);  // 320 steps of 0.5
   EXPECT_DOUBLE_EQ(at160.at("Player").at("Offset").get<double>(), 160.0);
@@ -79,6 +80,7 @@ TEST(Play, ZSetsThreeLivesAndEscapeAsksBeforeLeaving) {
   // The question's cursor starts on "sail on"; Left moves it to "back to the menu".
   script += Press(from + 10, "Escape") + Press(from + 20, "Return");
   script += Press(from + 30, "Escape") + Press(from + 40, "Left") + Press(from + 50, "Return");
+  run.ExtraFlags = "--dev-keys";
   ASSERT_EQ(run.Run(script, from + 60, {from + 2, from + 12, from + 22, from + 25, from + 52, from + 60}), 0);
   EXPECT_EQ(run.Dump(from + 2).at("Lives"), 3);
   EXPECT_EQ(run.Dump(from + 12).at("CurrentScreen"), 0);
@@ -90,12 +92,26 @@ TEST(Play, ZSetsThreeLivesAndEscapeAsksBeforeLeaving) {
   EXPECT_EQ(CountSprites(run.Dump(from + 60), "TPlayer"), 0);
 }
 
+// Space and Z are development keys: without --dev-keys they do nothing.
+TEST(Play, TheDevelopmentKeysWorkOnlyWithTheirFlag) {
+  for (const bool devKeys : {false, true}) {
+    GameRun run;
+    const int from = kPlayFirst + 1;
+    run.ExtraFlags = devKeys ? "--no-draw --dev-keys" : "--no-draw";
+    ASSERT_EQ(run.Run(NewGame() + At(from, "down Space"), from + 10, {from + 10}), 0);
+    const auto& look = run.Dump(from + 10);
+    EXPECT_EQ(look.at("Invulnerable"), devKeys);
+    EXPECT_EQ(look.at("Player").at("Speed").get<double>() == 2.5, devKeys);
+  }
+}
+
 TEST(Play, HoldingSpaceSailsLevelOneToItsEndAndLevelTwoBegins) {
   GameRun run;
   const int from = kPlayFirst + 1;
   const std::string script = NewGame() + At(from, "down Space");
   std::vector<int> ticks;
   for (int t = from + 2000; t <= from + 4000; t += 100) ticks.push_back(t);
+  run.ExtraFlags = "--dev-keys";
   ASSERT_EQ(run.Run(script, ticks.back(), ticks), 0);
   // The screens the run passes through, each once, in order.
   std::vector<std::pair<int, int>> seen;  // screen, level
@@ -109,14 +125,16 @@ TEST(Play, HoldingSpaceSailsLevelOneToItsEndAndLevelTwoBegins) {
 }
 
 namespace {
-// Holding Space from the first play tick, level 1 ends on this tick: the
-// ship's move of this tick takes Distance into the level's end.
+// Holding Space from the first play tick (a run with --dev-keys), level 1
+// ends on this tick: the ship's move of this tick takes Distance into the
+// level's end.
 constexpr int kLevelEndTick = 4151;
 std::string SailFast() { return NewGame() + At(kPlayFirst + 1, "down Space"); }
 }  // namespace
 
 TEST(Play, TheLevelEndsOnTheTickThisFileCountsOn) {
   GameRun run;
+  run.ExtraFlags = "--dev-keys";  // Space sails fast
   ASSERT_EQ(run.Run(SailFast(), kLevelEndTick, {kLevelEndTick - 1, kLevelEndTick}), 0);
   EXPECT_EQ(run.Dump(kLevelEndTick - 1).at("CurrentScreen"), 12);
   EXPECT_EQ(run.Dump(kLevelEndTick).at("CurrentScreen"), 15);
@@ -130,6 +148,7 @@ TEST(Play, EscapeOrFocusLossOnTheLevelsLastTickOpensTheQuestionAndTheLevelStillE
                                  At(kLevelEndTick, "focus lost")}) {
     SCOPED_TRACE(how);
     GameRun run;
+    run.ExtraFlags = "--dev-keys";  // Space sails fast
     const int answered = kLevelEndTick + 10, later = kLevelEndTick + 1500;
     const std::string script = SailFast() + how + Press(answered - 1, "Return");
     ASSERT_EQ(run.Run(script, later, {kLevelEndTick, answered - 1, answered + 2, later}), 0);
@@ -147,6 +166,7 @@ TEST(Play, EscapeOrFocusLossOnTheLevelsLastTickOpensTheQuestionAndTheLevelStillE
 // fires in level 2 without being pressed again.
 TEST(Play, ControlHeldThroughTheLevelsEndFiresInTheNextLevel) {
   GameRun run;
+  run.ExtraFlags = "--dev-keys";  // Space sails fast
   const int inLevelTwo = kLevelEndTick + 1500;
   const std::string script = SailFast() + At(kPlayFirst + 1, "down Ctrl");
   ASSERT_EQ(run.Run(script, inLevelTwo, {kLevelEndTick + 5, inLevelTwo}), 0);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 
 #include "app/replay.h"
@@ -188,6 +190,194 @@ TEST_F(WholeGameReplay, ALongGameLeftByTheExitQuestionPlaysBackToTheIdenticalEnd
   EXPECT_EQ(replay.End, "quit");
   EXPECT_GE(replay.Level, 3) << "the autopilot reached the mega-fort";
   ExpectPlaysBackToTheSameEnd(replay, game.EndDump(), "long_game.qvreplay");
+}
+
+}  // namespace
+
+namespace {
+
+// A recorded game played back in a form of its own, the loop showing the
+// frame of every `shownEvery`-th tick (0: of none). The states after the
+// given ticks, and the number of frames drawn.
+struct DrawnPlayBack {
+  std::vector<nlohmann::json> Dumps;
+  int Frames = 0;
+};
+
+DrawnPlayBack PlayBackShowing(const TReplay& replay, int shownEvery, const std::vector<int64_t>& dumpTicks) {
+  platform::ManualAppLoop loop;
+  platform::ManualClock clock;
+  RecordingWindow window;
+  TFormOptions formOptions;
+  formOptions.AudioOutput = TAudioOutput::None;
+  formOptions.ServerUrl = "http://127.0.0.1:9";
+  auto form = std::make_unique<TForm1>(loop, clock, &window, formOptions);
+  RunOptions options;
+  options.Script = replay.Events;
+  options.Frames = replay.Ticks;
+  bool ended = false;
+  RunHarness harness(
+      options, *form,
+      [&](const platform::Message& m) {
+        if (!loop.GetMessageHook() || !loop.GetMessageHook()(m)) form->HandleMessage(m);
+        form->RunDeferredClicks();
+      },
+      [&] { ended = true; });
+  form->TickWrapper = [&harness](const std::function<void()>& frame) { harness.Tick(frame); };
+  form->FormCreate();
+  form->FormShow();
+  form->StartReplay(replay);
+  DrawnPlayBack out;
+  while (!ended && !::testing::Test::HasFailure()) {
+    form->RunDeferredClicks();
+    clock.AdvanceSeconds(1.0 / 120.0);
+    const int64_t tick = harness.Ticks() + 1;
+    loop.SetFrameShown(shownEvery > 0 && tick % shownEvery == 0);
+    bool done = false;
+    platform::IdleHandler* idle = loop.GetIdleHandler();
+    if (!idle) break;
+    idle->Idle(done);
+    loop.SetFrameShown(true);
+    if (std::find(dumpTicks.begin(), dumpTicks.end(), harness.Ticks()) != dumpTicks.end())
+      out.Dumps.push_back(nlohmann::json::parse(harness.DumpJson()));
+  }
+  out.Frames = window.LastDevice ? window.LastDevice->Presents : 0;
+  return out;
+}
+
+// Drawing never changes the game: a recorded game is in the same state tick
+// for tick whether every frame is drawn, every second one or none.
+TEST(Replay, TheGameIsTheSameWhicheverFramesAreDrawn) {
+  platform::SetHeadlessDialogs(true);
+  const fs::path folder = fs::path(QV_SOURCE_DIR) / "tests" / "scenario" / "replays";
+  const fs::path oldDir = fs::current_path();
+  fs::current_path(QV_BIN_DIR);
+  int played = 0;
+  for (const fs::path& file : Replays(folder.string())) {
+    const TReplay replay = ReadReplay(file);
+    if (replay.Rules != kRulesVersion) continue;
+    ++played;
+    std::vector<int64_t> ticks;
+    for (int64_t t = 1; t < replay.Ticks; t += 97) ticks.push_back(t);
+    ticks.push_back(replay.Ticks);
+    const DrawnPlayBack every = PlayBackShowing(replay, 1, ticks);
+    const DrawnPlayBack second = PlayBackShowing(replay, 2, ticks);
+    const DrawnPlayBack none = PlayBackShowing(replay, 0, ticks);
+    ASSERT_EQ(every.Dumps.size(), ticks.size()) << file.filename();
+    EXPECT_GT(every.Frames, replay.Ticks * 9 / 10) << file.filename();
+    EXPECT_NEAR(second.Frames, every.Frames / 2, 2) << file.filename();
+    EXPECT_EQ(none.Frames, 0) << file.filename();
+    for (size_t i = 0; i < ticks.size() && !HasFailure(); ++i) {
+      EXPECT_EQ(every.Dumps[i], second.Dumps[i])
+          << file.filename() << " tick " << ticks[i] << nlohmann::json::diff(every.Dumps[i], second.Dumps[i]).dump(1);
+      EXPECT_EQ(every.Dumps[i], none.Dumps.at(i))
+          << file.filename() << " tick " << ticks[i] << nlohmann::json::diff(every.Dumps[i], none.Dumps[i]).dump(1);
+    }
+  }
+  fs::current_path(oldDir);
+  EXPECT_GT(played, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class TwoGamesInOneRun : public FormFixture {
+ protected:
+  // The state during play at a game tick (counted from "Start game").
+  struct TLook {
+    int64_t GameTick = 0;
+    std::string Dump;
+  };
+  // One game of the autopilot's from the main menu, begun at `level` (as a
+  // developer would, by setting the level on the menu); when `leaveNow` says
+  // so during play, the state is taken and the captain leaves by the exit
+  // question, clicking "No".
+  TLook PlayAndLeave(int32_t level, const std::function<bool()>& leaveNow) {
+    form->LastReplay.reset();
+    Autopilot pilot(*form);
+    bool started = false;
+    int64_t startTick = 0, leaveAt = 0;
+    TLook look;
+    PilotedGame* running = nullptr;
+    PilotedGame game(*form, loop, [&](int64_t tick) {
+      std::string lines;
+      if (!started) {
+        if (form->CurrentScreen == TScreenId::MainMenu) {
+          form->Level = level;
+          lines = Press(int(tick), "Return");
+          started = true;
+        }
+      } else if (leaveAt || form->CurrentScreen == TScreenId::MainMenu) {
+        // Leaving, or not yet away from the menu: the autopilot would take
+        // a menu with a level but 1 for the end of its game.
+      } else if (form->CurrentScreen == TScreenId::Play && leaveNow()) {
+        leaveAt = tick;
+        look = {tick - 1 - startTick, running->Dump()};
+        for (const char* key : {"Space", "Left", "Right", "Up", "Down", "Ctrl"}) lines += At(int(tick), std::string("up ") + key);
+        lines += Press(int(tick) + 1, "Escape") + ClickAt(int(tick) + 20, 105, 340);
+      } else {
+        for (const std::string& line : pilot.Decide(tick)) lines += line + "\n";
+      }
+      return lines;
+    });
+    running = &game;
+    // Game tick 1 is the timer call after the one in which "Start game" was taken.
+    game.AfterTick = [&] {
+      if (!startTick && form->Recorder.Recording()) startTick = game.Ticks();
+    };
+    while (!form->LastReplay && game.Ticks() < 200000 && !HasFailure()) Frame();
+    EXPECT_TRUE(form->LastReplay.has_value()) << "the game begun at level " << level << " did not end";
+    if (form->LastReplay) {
+      EXPECT_EQ(form->LastReplay->End, "quit") << "level " << form->LastReplay->Level << " score "
+                                               << form->LastReplay->Score << " after " << form->LastReplay->Ticks;
+    }
+    return look;
+  }
+  // Ticks the current mega-fort has stood.
+  int64_t fortTicks = 0;
+  std::function<bool()> AtTheFortFor(int64_t ticks, std::function<bool()> also = [] { return true; }) {
+    fortTicks = 0;
+    return [this, ticks, also] {
+      fortTicks = form->Play.MegaFort.Active ? fortTicks + 1 : 0;
+      return fortTicks >= ticks && also();
+    };
+  }
+};
+
+// Game A reaches the level-9 mega-fort, whose big guns take turns at random,
+// and is left there; game B is played and recorded in the same run up to the
+// level-3 mega-fort, which takes the turn it finds. B's recording, played in
+// a new process, is in B's very state at the fort and ends as B did: nothing
+// of A reached B.
+TEST_F(TwoGamesInOneRun, TheSecondGamesRecordingPlaysBackInANewProcessAsItWasPlayed) {
+  PlayAndLeave(9, AtTheFortFor(300, [this] { return form->Play.MegaFortGunTurn != 0; }));
+  ASSERT_FALSE(HasFailure());
+  ASSERT_NE(form->Play.MegaFortGunTurn, 0) << "game A leaves a turn behind";
+
+  const TLook look = PlayAndLeave(3, AtTheFortFor(800));
+  ASSERT_TRUE(form->LastReplay.has_value());
+  ASSERT_FALSE(look.Dump.empty());
+  const TReplay replay = *form->LastReplay;
+
+  GameRun run;
+  const std::string file = run.Folder() + "/second.qvreplay";
+  std::ofstream(file) << WriteReplay(replay);
+  std::ofstream(std::string(QV_BIN_DIR) + "/../tests/second_game.qvreplay") << WriteReplay(replay);
+  const std::string dump = run.Folder() + "/fort.json";
+  const Result played = Qorvane(run, "--replay " + file + " --dump " + std::to_string(look.GameTick) + ":" + dump);
+  ASSERT_EQ(played.Code, 0) << played.Out;
+  EXPECT_EQ(played.Out, "level " + std::to_string(replay.Level) + " score " + std::to_string(replay.Score) + "\n");
+  nlohmann::json a = nlohmann::json::parse(look.Dump), b = ReadJson(dump);
+  EXPECT_EQ(a.at("CurrentScreen"), 12);
+  EXPECT_EQ(a.at("MegaFort").at("Active"), true);
+  // Where the pointer rests is no play state: a click acts only on a widget
+  // that the pointer moved onto after the widget was made.
+  for (nlohmann::json* j : {&a, &b}) {
+    j->erase("Tick");
+    for (const char* key : {"MouseX", "MouseY", "HoverID"}) j->at("gui").erase(key);
+  }
+  EXPECT_EQ(a, b) << nlohmann::json::diff(a, b).dump(1);
 }
 
 }  // namespace

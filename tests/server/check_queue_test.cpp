@@ -34,8 +34,8 @@ std::string ReadText(const fs::path& path) {
   return s.str();
 }
 
-const fs::path kGame = fs::path(QV_SOURCE_DIR) / "tests" / "scenario" / "replays" / "short-game.qvreplay";
-constexpr int32_t kGameScore = 20;
+const fs::path kGame = fs::path(QV_SOURCE_DIR) / "tests" / "scenario" / "replays" / "lost-game.qvreplay";
+constexpr int32_t kGameScore = 260;
 constexpr int kCheckSeconds = 2;  // CPU; a check may take 2 * 2 + 5 = 9 s on the clock
 constexpr int kCheckWallSeconds = 2 * kCheckSeconds + 5;
 

@@ -34,9 +34,9 @@ std::string ReadText(const fs::path& path) {
   return s.str();
 }
 
-// The recorded game kept with the tests: it ends with score 20.
-const fs::path kGame = fs::path(QV_SOURCE_DIR) / "tests" / "scenario" / "replays" / "short-game.qvreplay";
-constexpr int32_t kGameScore = 20;
+// The recorded game kept with the tests: lost at level 2 with score 260.
+const fs::path kGame = fs::path(QV_SOURCE_DIR) / "tests" / "scenario" / "replays" / "lost-game.qvreplay";
+constexpr int32_t kGameScore = 260;
 
 class CheckedScores : public ::testing::Test {
  protected:
@@ -98,7 +98,8 @@ TEST_F(CheckedScores, OnlyTheScoreItsReplayPlaysOutToIsVerified) {
   EXPECT_EQ(Upload(Submit("Boaster", kGameScore + 5000), game_).Status, 202);
   // The replay's own claim edited to match: played again, it still ends with 20.
   std::string edited = game_;
-  edited.replace(edited.find("\nscore 20\n"), 10, "\nscore 5020\n");
+  const std::string claim = "\nscore " + std::to_string(kGameScore) + "\n";
+  edited.replace(edited.find(claim), claim.size(), "\nscore " + std::to_string(kGameScore + 5000) + "\n");
   EXPECT_EQ(Upload(Submit("Forger", kGameScore + 5000), edited).Status, 202);
   // An older game sends no replay.
   Submit("Oldtimer", 300);
@@ -178,6 +179,7 @@ TEST_F(CheckedScores, AGameSentByTheGameIsVerified) {
   form->FormCreate();
   form->FormShow();
   form->StartReplay(replay);
+  form->Play.Drawing = false;
   while (!form->LastReplay && harness.Ticks() < replay.Ticks + 10) {
     form->RunDeferredClicks();
     clock.AdvanceSeconds(1.0 / 120.0);

@@ -89,7 +89,9 @@ MenuLayout SendQuestionLayout(const std::string& name) {
   LayoutBuilder b = SheetOf(name);
   b.Line(Face::Brush, 28, "Send your score to the", 230, 80, Align::Centre);
   b.Line(Face::Brush, 28, "world high-score table?", 230, 118, Align::Centre);
-  Body(b, "Your name and score are sent over the internet.", 180, 14);
+  Body(b, "Your name, your score and the recording of this game are sent over the internet and "
+          "published with the score. A game played with the development keys cannot be verified.",
+       162, 13);
   Captions(b, "don't send", "send");
   return b.Done();
 }
