@@ -173,6 +173,11 @@ TEST_F(CheckQueue, AFloodDoesNotHoldUpAnHonestGameAndAKilledServersQueueIsWorked
 }
 
 TEST_F(CheckQueue, AStopIsQuickAndAChecksThatCouldNotRunAreTriedAgainNeverRefused) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Under the sanitizers the game and its checker run several times slower
+  // than the time limits this test sets; the normal build runs it.
+  GTEST_SKIP() << "timed for the normal build";
+#endif
   std::ofstream(dir_ / "broken") << "";
   Start();
   EXPECT_EQ(Upload(Submit("Sleeper", 500, "127.0.0.7"), NeverEnding(0), "127.0.0.7"), 202);

@@ -210,6 +210,11 @@ TEST_F(CheckerRules, ForgedGamesAreRefusedWithTheirReasonAndTheHonestOneIsVerifi
 // file when the same input drives a game that runs on: the checker's game
 // stops at the recorded game's end.
 TEST_F(CheckerRules, TheSteeringRecordingWritesTheSettingsWhenPlayedOnAsAScript) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Under the sanitizers the game and its checker run several times slower
+  // than the time limits this test sets; the normal build runs it.
+  GTEST_SKIP() << "timed for the normal build";
+#endif
   constexpr int kStartTick = 653;  // "Start game" is taken at the end of this run tick
   TReplay steer;
   ASSERT_TRUE(ParseReplay(SteeringIntoTheOptions(honest_, 2000), &steer, &why_)) << why_;

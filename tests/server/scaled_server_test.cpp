@@ -69,6 +69,11 @@ struct TGame {
 };
 
 TEST(ScaledServer, NothingAcknowledgedIsLostOrDoubledWhenAnInstanceAndACheckerAreKilled) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Under the sanitizers the game and its checker run several times slower
+  // than the time limits this test sets; the normal build runs it.
+  GTEST_SKIP() << "timed for the normal build";
+#endif
   QV_FRESH_PG_DATABASE(conninfo);
   if (TNginxProcess::Binary().empty()) {
     if (PgRequired()) FAIL() << "nginx needed on CI";
