@@ -35,6 +35,7 @@ int GameRun::Run(const std::string& script, int frames, const std::vector<int>& 
   std::ofstream(scriptPath) << script;
   std::string command = std::string(QV_BIN_DIR) + "/qorvane --headless --fast --seed 1 --data " + dir_ +
                         " --script " + scriptPath + " --frames " + std::to_string(frames);
+  if (!DrawEveryFrame) command += " --no-draw";
   if (!ExtraFlags.empty()) command += " " + ExtraFlags;
   for (int t : dumpTicks) command += " --dump " + std::to_string(t) + ":" + dir_ + "/d" + std::to_string(t) + ".json";
   for (int t : screenshotTicks) command += " --screenshot " + std::to_string(t) + ":" + ScreenshotPath(t);

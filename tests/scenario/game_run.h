@@ -15,8 +15,12 @@ class GameRun {
   // the given ticks. Returns the exit code.
   int Run(const std::string& script, int frames, const std::vector<int>& dumpTicks,
           const std::vector<int>& screenshotTicks = {});
-  // More flags for the game, such as "--no-draw".
+  // More flags for the game, such as "--dev-keys".
   std::string ExtraFlags;
+  // A run draws only the screenshots asked for (the play does not depend on
+  // what is drawn, and drawing in software costs nearly all of a run's time);
+  // a test of the drawing itself draws every frame.
+  bool DrawEveryFrame = false;
   // The largest resident memory the last run reached, in KB.
   long PeakKb() const { return peakKb_; }
   const nlohmann::json& Dump(int tick) const { return dumps_.at(tick); }

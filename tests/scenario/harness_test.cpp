@@ -94,6 +94,7 @@ TEST(Harness, LongHeadlessRunsKeepTheirMemory) {
   // fills slowly and would look like growth: the runs keep it small.
   setenv("ASAN_OPTIONS", "detect_leaks=0:quarantine_size_mb=4", 1);
   GameRun shortRun, longRun;
+  shortRun.DrawEveryFrame = longRun.DrawEveryFrame = true;
   ASSERT_EQ(shortRun.Run(script, 2400, {}), 0);
   ASSERT_EQ(longRun.Run(script, 12000, {}), 0);
   ASSERT_GT(shortRun.PeakKb(), 0);

@@ -97,7 +97,7 @@ TEST(Play, TheDevelopmentKeysWorkOnlyWithTheirFlag) {
   for (const bool devKeys : {false, true}) {
     GameRun run;
     const int from = kPlayFirst + 1;
-    run.ExtraFlags = devKeys ? "--no-draw --dev-keys" : "--no-draw";
+    run.ExtraFlags = devKeys ? "--dev-keys" : "";
     ASSERT_EQ(run.Run(NewGame() + At(from, "down Space"), from + 10, {from + 10}), 0);
     const auto& look = run.Dump(from + 10);
     EXPECT_EQ(look.at("Invulnerable"), devKeys);

@@ -46,7 +46,7 @@ TEST_F(WholeGame, TheAutopilotWinsAndTheGameReplaysItsScript) {
 
   // The game replays the script to the same end.
   GameRun run;
-  run.ExtraFlags = "--no-draw --dev-keys";  // a whole game drawn in software takes many minutes
+  run.ExtraFlags = "--dev-keys";
   ASSERT_EQ(run.Run(game.Script(), int(lastTick), {int(lastTick)}), 0);
   const auto& end = run.Dump(int(lastTick));
   EXPECT_EQ(end.at("CurrentScreen"), 7);
