@@ -137,7 +137,10 @@ int RunGame(int argc, char** argv) {
     bool fromHarness = false;
     RunHarness harness(
         options, *form,
-        [&loop, &fromHarness](const platform::Message& m) {
+        [&loop, &fromHarness, &form, playback](const platform::Message& m) {
+          // A recording is outside input: what it holds past the end of the
+          // game played back is not that game's and never reaches the menus.
+          if (playback && form->LastReplay) return;
           fromHarness = true;
           loop.Dispatch(m);
           fromHarness = false;
@@ -157,6 +160,8 @@ int RunGame(int argc, char** argv) {
     loop.AfterMessage = [&form] { form->RunDeferredClicks(); };
     loop.AfterFirstPresent = [&sdl] { sdl.StartGamepads(); };
     form->FormCreate();
+    // A playback ends with the game played back, as its recording did.
+    if (playback) form->OnReplayRecorded = [&form](const TReplay&) { form->Close(); };
     if (!replayDir.empty())
       form->OnReplayRecorded = [&form, replayDir](const TReplay& r) {
         std::vector<int32_t> tableScores;
@@ -182,7 +187,7 @@ int RunGame(int argc, char** argv) {
     if (playback) {
       // The game played back is recorded again: its end is where the
       // recorded game ended, and its score and level are those of that moment.
-      const bool toEnd = harness.Ticks() >= replay.Ticks;
+      const bool toEnd = harness.Ticks() >= replay.Ticks || form->LastReplay;
       const TReplay& again = form->LastReplay ? *form->LastReplay : replay;
       const int32_t level = form->LastReplay ? again.Level : form->Level;
       const int32_t score = form->LastReplay ? again.Score : form->Score;

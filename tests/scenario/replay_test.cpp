@@ -132,6 +132,36 @@ TEST(Replay, AReplayOfOtherRulesIsRefused) {
   EXPECT_EQ(Qorvane(run, "--replay " + run.Folder() + "/bad.qvreplay").Code, 2);
 }
 
+// A recording is outside input: one downloaded from a score board may carry
+// input past the end of its game. Watching it, the game stops where the game
+// played back ended. Here the game is left by the exit question at tick 2000,
+// and the input after it would open the options and leave them again, which
+// writes the settings file; the recording still claims its 18,653 ticks.
+TEST(Replay, APlaybackStopsWhereTheGamePlayedBackEnded) {
+  constexpr int kLeave = 2000;
+  TReplay r = ReadReplay(fs::path(QV_SOURCE_DIR) / "tests/scenario/replays/lost-game.qvreplay");
+  r.Events.erase(std::remove_if(r.Events.begin(), r.Events.end(), [](const ScriptEvent& e) { return e.Tick >= kLeave; }),
+                 r.Events.end());
+  std::string lines;
+  for (const auto& [dt, action] : std::vector<std::pair<int, std::string>>{
+           {0, "down 27"}, {1, "up 27"},                                                  // the exit question
+           {20, "mouse move 105 340"}, {21, "mouse down left"}, {22, "mouse up left"},  // "No": the main menu
+           {40, "mouse move 365 270"}, {41, "mouse down left"}, {42, "mouse up left"},  // "Options"
+           {60, "down 27"}, {61, "up 27"}})                                              // leave them
+    lines += std::to_string(kLeave + dt) + " " + action + "\n";
+  std::string why;
+  ASSERT_TRUE(ParseScript(lines, &r.Events, &why)) << why;
+  GameRun run;
+  std::ofstream(run.Folder() + "/steer.qvreplay") << WriteReplay(r);
+  const std::string late = run.Folder() + "/late.json";
+  const Result played = Qorvane(run, "--replay " + run.Folder() + "/steer.qvreplay --dump " + std::to_string(kLeave + 100) +
+                                         ":" + late);
+  EXPECT_EQ(played.Code, 0) << played.Out;
+  EXPECT_NE(played.Out.find("plays out differently"), std::string::npos) << played.Out;
+  EXPECT_FALSE(fs::exists(late)) << "the playback ran on past the game's end";
+  EXPECT_FALSE(fs::exists(run.Folder() + "/Config.cfg")) << "input past the game's end reached the options";
+}
+
 }  // namespace
 
 namespace {
