@@ -280,7 +280,7 @@ void DrawWorldMap(cairo_t* cr, int, int w, int h) {
   cairo_stroke(cr);
 
   // home port, a coast reaching in from the chart's corner
-  Blob(cr, 20, 585, 95, 70, 0.2, 812);
+  Blob(cr, 20, 585, 130, 72, 0.2, 812);  // wide enough to carry its name
   SetColor(cr, Hex(0xd8c48a));
   cairo_fill_preserve(cr);
   cairo_set_line_width(cr, 1.4);
