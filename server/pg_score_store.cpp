@@ -66,6 +66,19 @@ const std::vector<TPgMigration> kMigrations = {
      "  SELECT id, address, 0, 0 FROM scores WHERE replay IS NOT NULL AND checked IN (0, 1);"
      "UPDATE scores SET checked = 1 WHERE replay IS NOT NULL AND checked = 0;"},
     {3, "CREATE UNIQUE INDEX scores_replay_hash ON scores (replay_hash) WHERE replay_hash IS NOT NULL;"},
+    // (Version 4 of the SQLite file moves its recordings into a table of
+    // their own; PostgreSQL keeps large values out of the row already.)
+    {5,
+     // The tokens redeemed, for as long as they would have lived: a
+     // submission sent again under its token (nginx trying the next
+     // instance, a client trying once more after a lost answer) is answered
+     // as the first was, and nothing is stored twice.
+     "CREATE TABLE redeemed ("
+     "  token_key text PRIMARY KEY,"
+     "  score_id bigint NOT NULL REFERENCES scores (id),"
+     "  address text NOT NULL,"
+     "  until_ms bigint NOT NULL);"
+     "CREATE INDEX redeemed_by_expiry ON redeemed (until_ms);"},
 };
 
 constexpr const char* kCopyReason = "copy of score #";
@@ -110,6 +123,16 @@ constexpr TPgStatement kCountAwaited{"count_awaited", "SELECT count(*) FROM awai
 constexpr TPgStatement kInsertScore{"insert_score",
                                     "INSERT INTO scores (name, score, extra, address, submitted_at) "
                                     "VALUES ($1, $2, $3, $4, $5) RETURNING id"};
+constexpr TPgStatement kFindRedeemed{"find_redeemed",
+                                     "SELECT s.id, s.name, s.score, s.extra FROM redeemed d "
+                                     "JOIN scores s ON s.id = d.score_id "
+                                     "WHERE d.token_key = $1 AND d.address = $2 AND d.until_ms > $3"};
+constexpr TPgStatement kDropExpiredRedeemed{
+    "drop_expired_redeemed",
+    "DELETE FROM redeemed WHERE token_key IN "
+    "(SELECT token_key FROM redeemed WHERE until_ms <= $1 FOR UPDATE SKIP LOCKED)"};
+constexpr TPgStatement kInsertRedeemed{
+    "insert_redeemed", "INSERT INTO redeemed (token_key, score_id, address, until_ms) VALUES ($1, $2, $3, $4)"};
 constexpr TPgStatement kInsertAwaited{
     "insert_awaited", "INSERT INTO awaited (token_key, score_id, address, until_ms) VALUES ($1, $2, $3, $4)"};
 
@@ -258,7 +281,18 @@ class TPgScoreStore final : public TScoreStore {
     // same moment waits, then finds it gone.
     const TPgResult token = c->Run(kFindToken, {P::Text(r.TokenKey)});
     if (!token.Ok()) return TSubmitResult::Failed;
-    if (token.Rows() == 0) return TSubmitResult::UnknownToken;
+    if (token.Rows() == 0) {
+      // Redeemed already (by this instance or another, which committed
+      // before this one got the address's lock): the same score sent again
+      // has the first one's answer.
+      const TPgResult first = c->Run(kFindRedeemed, {P::Text(r.TokenKey), P::Text(r.Address), P::Int(r.NowMs)});
+      if (!first.Ok()) return TSubmitResult::Failed;
+      if (first.Rows() == 0 ||
+          !IsTheSameScore(r.Score, first.Text(0, 1), int32_t(first.Int(0, 2)), first.Text(0, 3)))
+        return TSubmitResult::UnknownToken;
+      if (id) *id = first.Int(0, 0);
+      return TSubmitResult::Stored;
+    }
     if (token.Text(0, 0) != r.Address) return TSubmitResult::OtherAddress;
     const bool dropped = c->Run(kDropToken, {P::Text(r.TokenKey)}).Ok();
     if (r.NowMs >= token.Int(0, 1))
@@ -277,6 +311,10 @@ class TPgScoreStore final : public TScoreStore {
                                                    P::Int(r.Score.SubmittedAt)});
     if (stored.Rows() != 1) return TSubmitResult::Failed;
     const int64_t scoreId = stored.Int(0, 0);
+    if (!c->Run(kDropExpiredRedeemed, {P::Int(r.NowMs)}).Ok() ||
+        !c->Run(kInsertRedeemed, {P::Text(r.TokenKey), P::Int(scoreId), P::Text(r.Address), P::Int(token.Int(0, 1))})
+             .Ok())
+      return TSubmitResult::Failed;
     if (r.AwaitRecording && !c->Run(kInsertAwaited, {P::Text(r.TokenKey), P::Int(scoreId), P::Text(r.Address),
                                                      P::Int(r.AwaitUntilMs)})
                                  .Ok())

@@ -55,6 +55,12 @@ struct TNewScore {
   int64_t SubmittedAt = 0;  // seconds since 1970, UTC
 };
 
+// Whether a stored score is the one `s` describes: a submission sent again
+// is answered as the first was only when it is the same score.
+inline bool IsTheSameScore(const TNewScore& s, const std::string& name, int32_t score, const std::string& extra) {
+  return s.Name == name && s.Score == score && s.Extra == extra;
+}
+
 // A submission under a handshake token.
 struct TSubmitRequest {
   std::string TokenKey;  // the token's digest: the store never sees a token itself
@@ -68,8 +74,8 @@ struct TSubmitRequest {
 };
 
 enum class TSubmitResult {
-  Stored,
-  UnknownToken,    // never issued, already used, or retired
+  Stored,          // also for the same score sent again under its token: stored once
+  UnknownToken,    // never issued, used for another score, or retired
   ExpiredToken,
   OtherAddress,    // the token stays with its owner
   TooManyAwaited,  // the address has its fill of scores awaiting a recording; nothing stored, token kept
@@ -140,6 +146,10 @@ class TScoreStore {
 
   // --- A submission: redeems its token (once, from the address it was
   // issued to, before it expires) and stores the score, in one transaction.
+  // The same score sent again under its token from its address, while the
+  // token would still have lived, is answered Stored with the first one's
+  // id and stores nothing: a request retried after its answer was lost (a
+  // proxy trying another instance, a client trying again) cannot double it.
   virtual TSubmitResult Submit(const TSubmitRequest& request, const TStoreLimits& limits, int64_t* id) = 0;
 
   // --- The recording of a submitted score, under the submission's token:

@@ -133,6 +133,17 @@ constexpr TMigration kMigrations[] = {
      "  bytes BLOB NOT NULL);"
      "INSERT INTO recordings (score_id, bytes) SELECT id, replay FROM scores WHERE replay IS NOT NULL;"
      "ALTER TABLE scores DROP COLUMN replay;"},
+    {5,
+     // The tokens redeemed, for as long as they would have lived: a
+     // submission sent again under its token (a proxy or a client trying
+     // once more after a lost answer) is answered as the first was, and
+     // nothing is stored twice.
+     "CREATE TABLE redeemed ("
+     "  token_key TEXT PRIMARY KEY,"
+     "  score_id INTEGER NOT NULL REFERENCES scores (id),"
+     "  address TEXT NOT NULL,"
+     "  until_ms INTEGER NOT NULL);"
+     "CREATE INDEX redeemed_by_expiry ON redeemed (until_ms);"},
 };
 
 constexpr const char* kCopyReason = "copy of score #";
@@ -184,6 +195,9 @@ class TSqliteScoreStore final : public TScoreStore {
     bool ok_ = false, committed_ = false;
   };
 
+  // A submission under a token no longer in the book: the answer of the
+  // first, when this is the same score sent again under it.
+  TSubmitResult Resubmitted(const TSubmitRequest& r, int64_t* id);
   bool Migrate(std::string* error);
   bool DigestOldRecordings();
 
@@ -393,7 +407,7 @@ TSubmitResult TSqliteScoreStore::Submit(const TSubmitRequest& r, const TStoreLim
   {
     TUse q(S("SELECT address, expires_ms FROM tokens WHERE token_key = ?1"));
     const int step = q.Text(1, r.TokenKey).Step();
-    if (step == SQLITE_DONE) return TSubmitResult::UnknownToken;
+    if (step == SQLITE_DONE) return Resubmitted(r, id);
     if (step != SQLITE_ROW) return TSubmitResult::Failed;
     owner = q.Text(0);
     expires = q.Int(1);
@@ -419,6 +433,12 @@ TSubmitResult TSqliteScoreStore::Submit(const TSubmitRequest& r, const TStoreLim
       return TSubmitResult::Failed;
   }
   const int64_t scoreId = sqlite3_last_insert_rowid(db_);
+  {
+    TUse drop(S("DELETE FROM redeemed WHERE until_ms <= ?1"));
+    TUse q(S("INSERT INTO redeemed (token_key, score_id, address, until_ms) VALUES (?1, ?2, ?3, ?4)"));
+    if (!drop.Int(1, r.NowMs).Done() || !q.Text(1, r.TokenKey).Int(2, scoreId).Text(3, r.Address).Int(4, expires).Done())
+      return TSubmitResult::Failed;
+  }
   if (r.AwaitRecording) {
     TUse q(S("INSERT INTO awaited (token_key, score_id, address, until_ms) VALUES (?1, ?2, ?3, ?4)"));
     if (!q.Text(1, r.TokenKey).Int(2, scoreId).Text(3, r.Address).Int(4, r.AwaitUntilMs).Done())
@@ -426,6 +446,17 @@ TSubmitResult TSqliteScoreStore::Submit(const TSubmitRequest& r, const TStoreLim
   }
   if (!t.Commit()) return TSubmitResult::Failed;
   if (id) *id = scoreId;
+  return TSubmitResult::Stored;
+}
+
+TSubmitResult TSqliteScoreStore::Resubmitted(const TSubmitRequest& r, int64_t* id) {
+  TUse q(S("SELECT s.id, s.name, s.score, s.extra FROM redeemed d JOIN scores s ON s.id = d.score_id "
+           "WHERE d.token_key = ?1 AND d.address = ?2 AND d.until_ms > ?3"));
+  const int step = q.Text(1, r.TokenKey).Text(2, r.Address).Int(3, r.NowMs).Step();
+  if (step == SQLITE_DONE) return TSubmitResult::UnknownToken;
+  if (step != SQLITE_ROW) return TSubmitResult::Failed;
+  if (!IsTheSameScore(r.Score, q.Text(1), int32_t(q.Int(2)), q.Text(3))) return TSubmitResult::UnknownToken;
+  if (id) *id = q.Int(0);
   return TSubmitResult::Stored;
 }
 

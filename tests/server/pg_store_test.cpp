@@ -6,6 +6,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -47,19 +48,37 @@ TEST(PgStore, InstancesAtOnceRedeemATokenOnceAndKeepAnAddressWithinItsBudget) {
   TStoreLimits limits;
   limits.AwaitedPerAddress = 3;
   limits.TokensPerAddress = 64;
-  // One token, sent to both instances by eight threads at once.
-  ASSERT_TRUE(stores[0]->IssueToken("shared", "10.0.0.1", t0, t0 + kMinute, limits));
-  std::atomic<int> stored{0};
+  // One token, sent to both instances by eight threads at once, each with a
+  // score of its own: one is stored. Another, sent by eight threads with the
+  // same score (a request retried): stored once, every answer the first's.
+  ASSERT_TRUE(stores[0]->IssueToken("contested", "10.0.0.1", t0, t0 + kMinute, limits));
+  ASSERT_TRUE(stores[1]->IssueToken("retried", "10.0.0.1", t0, t0 + kMinute, limits));
+  std::atomic<int> stored{0}, retried{0};
+  std::set<int64_t> ids;
+  std::mutex idsMutex;
   {
     std::vector<std::thread> threads;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 16; ++i)
       threads.emplace_back([&, i] {
-        if (stores[i % 2]->Submit(Submission("shared", "10.0.0.1", 1), limits, nullptr) == TSubmitResult::Stored)
-          ++stored;
+        TScoreStore& store = *stores[i % 2];
+        if (i < 8) {
+          if (store.Submit(Submission("contested", "10.0.0.1", 1 + i), limits, nullptr) == TSubmitResult::Stored)
+            ++stored;
+          return;
+        }
+        int64_t id = 0;
+        if (store.Submit(Submission("retried", "10.0.0.1", 50), limits, &id) == TSubmitResult::Stored) {
+          ++retried;
+          std::lock_guard<std::mutex> lock(idsMutex);
+          ids.insert(id);
+        }
       });
     for (auto& t : threads) t.join();
   }
   EXPECT_EQ(stored, 1);
+  EXPECT_EQ(retried, 8);
+  EXPECT_EQ(ids.size(), 1u);
+  EXPECT_EQ(stores[0]->Count(), 2);
   // Twenty tokens of one address, redeemed at once through both instances:
   // the address's budget of scores awaiting a recording holds across them.
   for (int i = 0; i < 20; ++i)
@@ -78,7 +97,7 @@ TEST(PgStore, InstancesAtOnceRedeemATokenOnceAndKeepAnAddressWithinItsBudget) {
   EXPECT_EQ(accepted, 3);
   EXPECT_EQ(tooMany, 17);
   EXPECT_EQ(stores[1]->Use("10.0.0.2", t0).Awaited, 3);
-  EXPECT_EQ(stores[0]->Count(), 4);
+  EXPECT_EQ(stores[0]->Count(), 2 + 3);
 }
 
 TEST(PgStore, WorkersOfSeveralProcessesTakeEachJobOnce) {

@@ -65,15 +65,11 @@ struct TGame {
   std::string Name;
   int32_t Score = 0;
   bool Acknowledged = false;  // the submission was answered OK
+  bool UploadSent = false;    // its recording went out (answered or not)
   bool Uploaded = false;      // its recording was answered 202
 };
 
 TEST(ScaledServer, NothingAcknowledgedIsLostOrDoubledWhenAnInstanceAndACheckerAreKilled) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Under the sanitizers the game and its checker run several times slower
-  // than the time limits this test sets; the normal build runs it.
-  GTEST_SKIP() << "timed for the normal build";
-#endif
   QV_FRESH_PG_DATABASE(conninfo);
   if (TNginxProcess::Binary().empty()) {
     if (PgRequired()) FAIL() << "nginx needed on CI";
@@ -123,20 +119,28 @@ TEST(ScaledServer, NothingAcknowledgedIsLostOrDoubledWhenAnInstanceAndACheckerAr
         TGame& game_ = games[size_t(p * kGames + g)];
         game_.Name = "P" + std::to_string(p) + "G" + std::to_string(g);
         game_.Score = 100 * (g + 1) + 10 * p + (g % 2);  // odd scores come out "mismatch"
-        // A game whose requests fail (an instance dying under them) is
-        // played again as a new game, as a player would.
-        for (int attempt = 0; attempt < 3 && !game_.Acknowledged && Clock::now() < giveUp; ++attempt) {
+        // A handshake that fails, or a submission refused outright (nothing
+        // stored under its token), starts the game's sending again with a
+        // new token. A submission without an answer may have been stored:
+        // it is sent again under the same token, and if it still has none
+        // the game is given up (stored once or not at all, never twice).
+        bool unknown = false;
+        for (int attempt = 0; attempt < 3 && !game_.Acknowledged && !unknown && Clock::now() < giveUp; ++attempt) {
           const TProbeAnswer hello = Probe(nginx.Url() + kHandshakePath, from);
           const std::string token = hello.Status == 200 ? HandshakeToken(hello.Body) : "";
           if (token.empty()) continue;
-          const TProbeAnswer sent = Probe(
-              nginx.Url() + kSubmissionPath + EncodeLetters(ScoreText(game_.Name, game_.Score, token, "")), from);
+          const std::string submission =
+              nginx.Url() + kSubmissionPath + EncodeLetters(ScoreText(game_.Name, game_.Score, token, ""));
+          TProbeAnswer sent = Probe(submission, from);
+          for (int again = 0; again < 2 && (!sent.Reached || sent.Status >= 500); ++again) sent = Probe(submission, from);
+          unknown = !sent.Reached || sent.Status >= 500;
           if (sent.Status != 200) continue;
           game_.Acknowledged = true;
           ++acknowledged;
           std::string recording = game;
           const size_t seed = recording.find("\nseed ") + 6;
           recording.replace(seed, recording.find('\n', seed) - seed, std::to_string(1000 + p * kGames + g));
+          game_.UploadSent = true;
           game_.Uploaded = Probe(nginx.Url() + kReplayPath + token, from, "POST", recording).Status == 202;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(250));  // the next game
@@ -204,13 +208,22 @@ TEST(ScaledServer, NothingAcknowledgedIsLostOrDoubledWhenAnInstanceAndACheckerAr
         << "score " << orphan;
   }
 
-  // No check finished twice: each seed once in the checkers' own record,
-  // and one verdict line per score in their logs.
+  // No check finished twice: each seed once in the checkers' own record.
+  // Every recording answered 202 was checked; one whose answer was lost
+  // with its instance may have been; one never sent was not.
   std::map<std::string, int> checked;
   std::istringstream lines(ReadText(done));
   for (std::string line; std::getline(lines, line);) ++checked[line];
   for (const auto& [seed, n] : checked) EXPECT_EQ(n, 1) << seed << " checked " << n << " times";
-  EXPECT_EQ(int(checked.size()), uploads);
+  for (size_t i = 0; i < games.size(); ++i) {
+    const int n = checked.count("seed " + std::to_string(1000 + i)) ? 1 : 0;
+    if (games[i].Uploaded) {
+      EXPECT_EQ(n, 1) << games[i].Name << "'s recording was not checked";
+    }
+    if (!games[i].UploadSent) {
+      EXPECT_EQ(n, 0) << games[i].Name << "'s recording was never sent";
+    }
+  }
 
   // The board, through nginx, shows the verified scores highest first.
   std::sort(verified.begin(), verified.end(), [](const TGame* a, const TGame* b) { return a->Score > b->Score; });

@@ -95,13 +95,66 @@ TEST_P(Store, ATokenIsGoodOnceForItsAddressUntilItExpires) {
   int64_t id = 0;
   EXPECT_EQ(Submit(a, "10.0.0.1", 100, t0 + kMinute - 1, &id), TSubmitResult::Stored);
   EXPECT_GT(id, 0);
-  EXPECT_EQ(Submit(a, "10.0.0.1", 100), TSubmitResult::UnknownToken);  // used
+  EXPECT_EQ(Submit(a, "10.0.0.1", 101), TSubmitResult::UnknownToken);  // used, for another score
   EXPECT_EQ(Submit("never-issued", "10.0.0.1", 100), TSubmitResult::UnknownToken);
   const std::string b = Token("10.0.0.1");
   EXPECT_EQ(Submit(b, "10.0.0.1", 100, t0 + kMinute), TSubmitResult::ExpiredToken);
   EXPECT_EQ(Submit(b, "10.0.0.1", 100), TSubmitResult::UnknownToken);  // an expired token is gone
   EXPECT_EQ(store->Count(), 1);
   EXPECT_EQ(store->Use("10.0.0.1", t0).Tokens, 0);
+}
+
+// A submission sent again under its token after its answer was lost (nginx
+// trying the next instance, a client trying once more) gets the first one's
+// answer while the token would have lived, at any instance, and stores
+// nothing; anything else under a used token is refused as before.
+TEST_P(Store, TheSameScoreSentAgainUnderItsTokenIsAnsweredAsTheFirstAndStoredOnce) {
+  const std::string key = Token("10.0.0.1");
+  auto submit = [&](const std::string& address, const std::string& name, int32_t score, const std::string& extra,
+                    int64_t now, int64_t* id) {
+    TSubmitRequest r;
+    r.TokenKey = key;
+    r.Address = address;
+    r.NowMs = now;
+    r.Score = TNewScore{name, score, extra, address, now / 1000};
+    r.AwaitRecording = true;
+    r.AwaitUntilMs = now + kMinute;
+    return store->Submit(r, limits, id);
+  };
+  int64_t first = 0;
+  ASSERT_EQ(submit("10.0.0.1", "Anne", 700, "x", t0 + 10, &first), TSubmitResult::Stored);
+  struct TCase {
+    const char* What;
+    std::string Address, Name;
+    int32_t Score;
+    std::string Extra;
+    int64_t Now;
+    TSubmitResult Result;
+  };
+  const TCase cases[] = {
+      {"the same again", "10.0.0.1", "Anne", 700, "x", t0 + 20, TSubmitResult::Stored},
+      {"another name", "10.0.0.1", "Bess", 700, "x", t0 + 20, TSubmitResult::UnknownToken},
+      {"another score", "10.0.0.1", "Anne", 7000, "x", t0 + 20, TSubmitResult::UnknownToken},
+      {"other extra words", "10.0.0.1", "Anne", 700, "y", t0 + 20, TSubmitResult::UnknownToken},
+      {"from another address", "10.0.0.2", "Anne", 700, "x", t0 + 20, TSubmitResult::UnknownToken},
+      {"the same, just before the token's end", "10.0.0.1", "Anne", 700, "x", t0 + kMinute - 1,
+       TSubmitResult::Stored},
+      {"the same, after the token's end", "10.0.0.1", "Anne", 700, "x", t0 + kMinute, TSubmitResult::UnknownToken},
+  };
+  for (int instance = 0; instance < 2; ++instance) {
+    for (const TCase& c : cases) {
+      int64_t id = 0;
+      EXPECT_EQ(submit(c.Address, c.Name, c.Score, c.Extra, c.Now, &id), c.Result) << c.What;
+      if (c.Result == TSubmitResult::Stored) EXPECT_EQ(id, first) << c.What;
+    }
+    Reopen();  // another instance on the same store
+  }
+  EXPECT_EQ(store->Count(), 1);
+  // Its recording comes once, whichever answer the game went on with.
+  EXPECT_EQ(Upload(key, "10.0.0.1", "recorded").Result, TUploadResult::Queued);
+  EXPECT_EQ(submit("10.0.0.1", "Anne", 700, "x", t0 + 30, nullptr), TSubmitResult::Stored);
+  EXPECT_EQ(Upload(key, "10.0.0.1", "recorded").Result, TUploadResult::NoSubmission);
+  EXPECT_EQ(store->Count(), 1);
 }
 
 TEST_P(Store, NoAddressNorCrowdOfThemKeepsOthersFromAToken) {

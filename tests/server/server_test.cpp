@@ -110,8 +110,12 @@ TEST_F(ScoreServer, AScoreIsStoredOnceAndShownOnThePages) {
   const std::string code = EncodeLetters(ScoreText("Anne Bonny", 1200, token, "hi%%%"));
   const TProbeAnswer first = SubmitCode(code);
   EXPECT_EQ(first.Status, 200) << first.Body;
-  const TProbeAnswer replay = SubmitCode(code);  // the same token once more
-  EXPECT_EQ(replay.Status, 403) << replay.Body;
+  // The same submission once more (its answer lost on the way): answered
+  // alike, stored once. Another score under the used token: refused.
+  const TProbeAnswer again = SubmitCode(code);
+  EXPECT_EQ(again.Status, 200) << again.Body;
+  const TProbeAnswer other = SubmitCode(EncodeLetters(ScoreText("Anne Bonny", 1300, token, "hi%%%")));
+  EXPECT_EQ(other.Status, 403) << other.Body;
   EXPECT_EQ(Rows(), (std::vector<std::pair<std::string, int>>{{"Anne Bonny", 1200}}));
 
   const TProbeAnswer world = Get(kWorldScoresPath);
@@ -127,11 +131,11 @@ TEST_F(ScoreServer, AScoreIsStoredOnceAndShownOnThePages) {
   // One log line per request, the refused one with its reason. A line is
   // written once its answer has gone out: give the last one a moment.
   std::string log = Log();
-  for (int i = 0; i < 100 && Count(log, " GET ") < 5; ++i) {
+  for (int i = 0; i < 100 && Count(log, " GET ") < 6; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     log = Log();
   }
-  EXPECT_EQ(Count(log, " GET "), 5u) << log;
+  EXPECT_EQ(Count(log, " GET "), 6u) << log;
   EXPECT_EQ(Count(log, " 403 \"unknown or used token\""), 1u) << log;
 }
 
