@@ -50,18 +50,18 @@ class TNullWindow : public platform::Window {
 
 }  // namespace
 
-TReplayOutcome RunReplay(const TReplay& replay, const std::function<bool()>& keepGoing) {
+TReplayOutcome RunReplay(const TReplay& replay, const std::function<bool()>& keepGoing, const TReplayWatch& watch) {
   platform::ManualAppLoop loop;
   platform::ManualClock clock;
-  TNullWindow window;
+  TNullWindow nullWindow;
   TFormOptions formOptions;
   formOptions.AudioOutput = TAudioOutput::None;
   formOptions.ServerUrl = "http://127.0.0.1:9";
-  auto form = std::make_unique<TForm1>(loop, clock, &window, formOptions);
+  auto form = std::make_unique<TForm1>(loop, clock, watch.Window ? watch.Window : &nullWindow, formOptions);
   RunOptions options;
   options.Script = replay.Events;
   options.Frames = replay.Ticks;
-  options.NoDraw = true;  // no frame is drawn: the play is the same without them
+  options.NoDraw = !watch.Window;  // no frame is drawn: the play is the same without them
   bool ended = false;
   RunHarness harness(
       options, *form,
@@ -82,8 +82,11 @@ TReplayOutcome RunReplay(const TReplay& replay, const std::function<bool()>& kee
     clock.AdvanceSeconds(1.0 / 120.0);
     bool done = false;
     const int64_t before = harness.Ticks();
+    if (watch.Window) loop.SetFrameShown(!watch.FrameShown || watch.FrameShown(before + 1));
     if (platform::IdleHandler* idle = loop.GetIdleHandler()) idle->Idle(done);
+    loop.SetFrameShown(true);
     if (harness.Ticks() == before && !ended) break;  // no timer runs: nothing more will happen
+    if (watch.AfterTick) watch.AfterTick(harness.Ticks(), harness);
   }
   // The game played back is recorded again, and ends where the recording did.
   out.RanToEnd = form->LastReplay && form->LastReplay->Ticks == replay.Ticks;

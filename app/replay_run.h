@@ -17,8 +17,25 @@ struct TReplayOutcome {
   std::string Dump;  // the run harness's dump after the last tick
 };
 
+class RunHarness;
+namespace platform {
+class Window;
+}
+
+// How a playback is watched (the tests' way of looking at one): the window
+// it draws into, which ticks' frames are drawn, and a look after each tick.
+struct TReplayWatch {
+  // None: a window whose device draws nothing, and no frame is drawn.
+  platform::Window* Window = nullptr;
+  // With a window: whether the frame of this tick (counted from 1) is drawn;
+  // unset, every one is.
+  std::function<bool(int64_t tick)> FrameShown;
+  // After each tick, with the harness that can dump the state.
+  std::function<void(int64_t tick, const RunHarness& harness)> AfterTick;
+};
+
 // The working folder must hold Data/ (the pictures: collisions are decided
 // on their pixels). `keepGoing` is asked every 1024 ticks. The run stops the
 // moment the game played back ends: no later input reaches the menus.
-
-TReplayOutcome RunReplay(const TReplay& replay, const std::function<bool()>& keepGoing = {});
+TReplayOutcome RunReplay(const TReplay& replay, const std::function<bool()>& keepGoing = {},
+                         const TReplayWatch& watch = {});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,8 @@
 
 #include "app/replay.h"
 #include "app/replay_run.h"
+#include "app/run_harness.h"
+#include "engine/graphics/recording_device.h"
 #include "engine/platform/dialogs.h"
 #include "game/rules_version.h"
 #include "autopilot.h"
@@ -235,43 +238,18 @@ struct DrawnPlayBack {
 };
 
 DrawnPlayBack PlayBackShowing(const TReplay& replay, int shownEvery, const std::vector<int64_t>& dumpTicks) {
-  platform::ManualAppLoop loop;
-  platform::ManualClock clock;
   RecordingWindow window;
-  TFormOptions formOptions;
-  formOptions.AudioOutput = TAudioOutput::None;
-  formOptions.ServerUrl = "http://127.0.0.1:9";
-  auto form = std::make_unique<TForm1>(loop, clock, &window, formOptions);
-  RunOptions options;
-  options.Script = replay.Events;
-  options.Frames = replay.Ticks;
-  bool ended = false;
-  RunHarness harness(
-      options, *form,
-      [&](const platform::Message& m) {
-        if (!loop.GetMessageHook() || !loop.GetMessageHook()(m)) form->HandleMessage(m);
-        form->RunDeferredClicks();
-      },
-      [&] { ended = true; });
-  form->TickWrapper = [&harness](const std::function<void()>& frame) { harness.Tick(frame); };
-  form->FormCreate();
-  form->FormShow();
-  form->StartReplay(replay);
   DrawnPlayBack out;
-  while (!ended && !::testing::Test::HasFailure()) {
-    form->RunDeferredClicks();
-    clock.AdvanceSeconds(1.0 / 120.0);
-    const int64_t tick = harness.Ticks() + 1;
-    loop.SetFrameShown(shownEvery > 0 && tick % shownEvery == 0);
-    bool done = false;
-    platform::IdleHandler* idle = loop.GetIdleHandler();
-    if (!idle) break;
-    idle->Idle(done);
-    loop.SetFrameShown(true);
-    if (std::find(dumpTicks.begin(), dumpTicks.end(), harness.Ticks()) != dumpTicks.end())
+  TReplayWatch watch;
+  watch.Window = &window;
+  watch.FrameShown = [&](int64_t tick) { return shownEvery > 0 && tick % shownEvery == 0; };
+  watch.AfterTick = [&](int64_t tick, const RunHarness& harness) {
+    if (std::find(dumpTicks.begin(), dumpTicks.end(), tick) != dumpTicks.end())
       out.Dumps.push_back(nlohmann::json::parse(harness.DumpJson()));
-  }
-  out.Frames = window.LastDevice ? window.LastDevice->Presents : 0;
+    // Counted while the form lives: the device goes with its screen.
+    out.Frames = window.LastDevice ? window.LastDevice->Presents : 0;
+  };
+  RunReplay(replay, {}, watch);
   return out;
 }
 

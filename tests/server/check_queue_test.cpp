@@ -16,37 +16,25 @@
 #include <sstream>
 #include <thread>
 
+#include "build_pace.h"
 #include "http_probe.h"
 #include "protocol/letter_code.h"
 #include "protocol/score_submission.h"
 #include "server/pages.h"
-#include "server_process.h"
+#include "server_fixture.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-const fs::path kGame = fs::path(QV_SOURCE_DIR) / "tests" / "scenario" / "replays" / "lost-game.qvreplay";
-constexpr int32_t kGameScore = 260;
 constexpr int kCheckSeconds = 2;  // CPU; a check may take 2 * 2 + 5 = 9 s on the clock
 constexpr int kCheckWallSeconds = 2 * kCheckSeconds + 5;
 
-class CheckQueue : public ::testing::Test {
+class CheckQueue : public TServerFixture {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("qv_queue_" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    game_ = ReadText(kGame);
-    ASSERT_FALSE(game_.empty());
+    TServerFixture::SetUp();
     // Sleeps on a recording that starts "never-ending" (under a name this
     // test can find among the processes), answers "could not run" while the
     // file `broken` exists, and hands anything else to the real checker.
@@ -61,49 +49,15 @@ class CheckQueue : public ::testing::Test {
                         << "exec '" << QV_BIN_DIR << "/qorvane-replay-check' \"$@\"\n";
     fs::permissions(fake, fs::perms::owner_all);
   }
-  void TearDown() override {
-    server.reset();
-    if (!HasFailure()) fs::remove_all(dir_);
-  }
 
   void Start(std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"--data", QV_BIN_DIR, "--checker", (dir_ / "fake-check").string(),
                                      "--checkers", "2", "--check-seconds", std::to_string(kCheckSeconds),
                                      "--check-lease", "2"};
     args.insert(args.end(), extra.begin(), extra.end());
-    server = std::make_unique<TServerProcess>(QV_SERVER_BIN, (dir_ / "scores.db").string(),
-                                              (dir_ / "server.log").string(), args);
-    ASSERT_TRUE(server->Running());
+    TServerFixture::Start(args);
   }
 
-  // A submission from `from`; the token its recording goes under.
-  std::string Submit(const std::string& name, int32_t score, const std::string& from) {
-    const TProbeAnswer hello = Probe(server->Url() + kHandshakePath, from);
-    EXPECT_EQ(hello.Status, 200) << hello.Body;
-    const std::string token = HandshakeToken(hello.Body);
-    const TProbeAnswer a =
-        Probe(server->Url() + kSubmissionPath + EncodeLetters(ScoreText(name, score, token, "")), from);
-    EXPECT_EQ(a.Status, 200) << a.Body;
-    return token;
-  }
-  long Upload(const std::string& token, const std::string& recording, const std::string& from) {
-    return Probe(server->Url() + kReplayPath + token, from, "POST", recording).Status;
-  }
-  std::string AllScores() { return Probe(server->Url() + kAllScoresPath).Body; }
-  std::string CheckOf(const std::string& page, const std::string& name) {
-    const size_t at = page.find(">" + name + "<");
-    if (at == std::string::npos) return "absent";
-    const size_t cell = page.find("class=\"check\">", at);
-    return page.substr(cell + 14, page.find('<', cell) - cell - 14);
-  }
-  // Waits (at most `seconds`) until no score is being checked.
-  bool AwaitVerdicts(int seconds) {
-    for (const auto end = Clock::now() + std::chrono::seconds(seconds); Clock::now() < end;) {
-      if (AllScores().find(">checking<") == std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return false;
-  }
   // Checker processes of this test still alive.
   int Sleepers() {
     int n = 0;
@@ -115,9 +69,7 @@ class CheckQueue : public ::testing::Test {
   }
   std::string NeverEnding(int i) { return "never-ending " + std::to_string(i) + "\n"; }
 
-  fs::path dir_;
-  std::string game_, sleeper_;
-  std::unique_ptr<TServerProcess> server;
+  std::string sleeper_;
 };
 
 TEST_F(CheckQueue, AFloodDoesNotHoldUpAnHonestGameAndAKilledServersQueueIsWorkedOff) {
@@ -128,7 +80,7 @@ TEST_F(CheckQueue, AFloodDoesNotHoldUpAnHonestGameAndAKilledServersQueueIsWorked
     EXPECT_EQ(Upload(Submit("Flood" + std::to_string(i), 100000 + i, flooder), NeverEnding(i), flooder), 202);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // both workers busy with the flood
   const auto uploaded = Clock::now();
-  EXPECT_EQ(Upload(Submit("Honest", kGameScore, honest), game_, honest), 202);
+  EXPECT_EQ(Upload(Submit("Honest", kLostGameScore, honest), game_, honest), 202);
   double waited = -1;
   for (const auto end = uploaded + std::chrono::seconds(3 * kCheckWallSeconds); Clock::now() < end;) {
     if (CheckOf(AllScores(), "Honest") == "verified") {
@@ -148,7 +100,7 @@ TEST_F(CheckQueue, AFloodDoesNotHoldUpAnHonestGameAndAKilledServersQueueIsWorked
   EXPECT_NE(home.find(">Honest<"), std::string::npos) << home;
   EXPECT_EQ(home.find(">Flood"), std::string::npos) << home;
   // The honest recording, downloaded and sent again by another: a copy.
-  EXPECT_EQ(Upload(Submit("Thief", kGameScore, "127.0.0.9"), game_, "127.0.0.9"), 202);
+  EXPECT_EQ(Upload(Submit("Thief", kLostGameScore, "127.0.0.9"), game_, "127.0.0.9"), 202);
   const std::string all = AllScores();
   EXPECT_EQ(CheckOf(all, "Thief"), "not verified");
   EXPECT_NE(all.find("copy of score #" + std::to_string(kFlood + 1)), std::string::npos) << all;
@@ -173,15 +125,10 @@ TEST_F(CheckQueue, AFloodDoesNotHoldUpAnHonestGameAndAKilledServersQueueIsWorked
 }
 
 TEST_F(CheckQueue, AStopIsQuickAndAChecksThatCouldNotRunAreTriedAgainNeverRefused) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Under the sanitizers the game and its checker run several times slower
-  // than the time limits this test sets; the normal build runs it.
-  GTEST_SKIP() << "timed for the normal build";
-#endif
   std::ofstream(dir_ / "broken") << "";
   Start();
   EXPECT_EQ(Upload(Submit("Sleeper", 500, "127.0.0.7"), NeverEnding(0), "127.0.0.7"), 202);
-  EXPECT_EQ(Upload(Submit("Unlucky", kGameScore, "127.0.0.8"), game_, "127.0.0.8"), 202);
+  EXPECT_EQ(Upload(Submit("Unlucky", kLostGameScore, "127.0.0.8"), game_, "127.0.0.8"), 202);
   // The unlucky one's checker cannot run: it stays "checking", and is tried again.
   std::this_thread::sleep_for(std::chrono::seconds(3));
   EXPECT_EQ(CheckOf(AllScores(), "Unlucky"), "checking");
@@ -196,10 +143,11 @@ TEST_F(CheckQueue, AStopIsQuickAndAChecksThatCouldNotRunAreTriedAgainNeverRefuse
   EXPECT_NE(log.find("could not run"), std::string::npos) << log;
   EXPECT_NE(log.find("abandoned"), std::string::npos) << log;
 
-  // The checker works again: both come out with a verdict.
+  // The checker works again: both come out with a verdict (the honest game
+  // within a second of CPU, in a normal build, the sleeper past it).
   fs::remove(dir_ / "broken");
-  Start({"--check-seconds", "1"});
-  ASSERT_TRUE(AwaitVerdicts(30)) << AllScores();
+  Start({"--check-seconds", std::to_string(1 * kBuildSlowness)});
+  ASSERT_TRUE(AwaitVerdicts(30 * kBuildSlowness)) << AllScores();
   const std::string page = AllScores();
   EXPECT_EQ(CheckOf(page, "Unlucky"), "verified");
   EXPECT_EQ(CheckOf(page, "Sleeper"), "not verified");
@@ -226,7 +174,7 @@ TEST_F(CheckQueue, OneAddressUploadsStayWithinItsDiskBudget) {
   // Over the size a recording may have: refused before it is read.
   EXPECT_EQ(Upload(Submit("Huge", 1, "127.0.0.9"), std::string(2 * kEach + 1, '#'), "127.0.0.9"), 413);
   // Another address is not held up.
-  EXPECT_EQ(Upload(Submit("Honest", kGameScore, "127.0.0.8"), game_, "127.0.0.8"), 202);
+  EXPECT_EQ(Upload(Submit("Honest", kLostGameScore, "127.0.0.8"), game_, "127.0.0.8"), 202);
 
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2((dir_ / "scores.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);

@@ -18,54 +18,26 @@
 
 #include "app/form.h"
 #include "app/replay.h"
-#include "app/run_harness.h"
-#include "engine/graphics/recording_device.h"
-#include "engine/platform/app_loop.h"
-#include "engine/platform/clock.h"
 #include "engine/platform/dialogs.h"
+#include "headless_game.h"
+#include "server_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // "Start game" and the world map passed with Return, then nothing: the ship
 // sails on unsteered until its lives are gone. The game's own recording.
 std::string RecordAPassiveGame() {
-  const fs::path oldDir = fs::current_path();
-  fs::current_path(QV_BIN_DIR);
-  platform::ManualAppLoop loop;
-  platform::ManualClock clock;
-  RecordingWindow window;
-  TFormOptions options;
-  options.AudioOutput = TAudioOutput::None;
-  auto form = std::make_unique<TForm1>(loop, clock, &window, options);
-  RunOptions run;
+  std::vector<ScriptEvent> script;
   std::string why;
-  EXPECT_TRUE(ParseScript("652 down Return\n653 up Return\n800 down Return\n801 up Return\n", &run.Script, &why));
-  RunHarness harness(run, *form, [&](const platform::Message& m) {
-    if (!loop.GetMessageHook() || !loop.GetMessageHook()(m)) form->HandleMessage(m);
-    form->RunDeferredClicks();
-  }, [] {});
-  form->TickWrapper = [&harness](const std::function<void()>& frame) { harness.Tick(frame); };
-  form->FormCreate();
-  form->RandomGen.Seed(3);
-  form->FormShow();
-  form->Play.Drawing = false;
-  while (!form->LastReplay && harness.Ticks() < 200000) {
-    form->RunDeferredClicks();
-    clock.AdvanceSeconds(1.0 / 120.0);
-    bool done = false;
-    loop.GetIdleHandler()->Idle(done);
-  }
-  fs::current_path(oldDir);
-  return form->LastReplay ? WriteReplay(*form->LastReplay) : std::string();
+  EXPECT_TRUE(ParseScript("652 down Return\n653 up Return\n800 down Return\n801 up Return\n", &script, &why));
+  THeadlessGame game(script);
+  game.Form().FormCreate();
+  game.Form().RandomGen.Seed(3);
+  game.Form().FormShow();
+  game.PlayUntilTheGameEnds(200000);
+  return game.Form().LastReplay ? WriteReplay(*game.Form().LastReplay) : std::string();
 }
 
 // The recording with these script lines added among its inputs, in tick order.
@@ -210,11 +182,6 @@ TEST_F(CheckerRules, ForgedGamesAreRefusedWithTheirReasonAndTheHonestOneIsVerifi
 // file when the same input drives a game that runs on: the checker's game
 // stops at the recorded game's end.
 TEST_F(CheckerRules, TheSteeringRecordingWritesTheSettingsWhenPlayedOnAsAScript) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Under the sanitizers the game and its checker run several times slower
-  // than the time limits this test sets; the normal build runs it.
-  GTEST_SKIP() << "timed for the normal build";
-#endif
   constexpr int kStartTick = 653;  // "Start game" is taken at the end of this run tick
   TReplay steer;
   ASSERT_TRUE(ParseReplay(SteeringIntoTheOptions(honest_, 2000), &steer, &why_)) << why_;
@@ -228,9 +195,14 @@ TEST_F(CheckerRules, TheSteeringRecordingWritesTheSettingsWhenPlayedOnAsAScript)
   fs::create_directories(game);
   fs::create_directory_symlink(dir_ / "data" / "Data", game / "Data");
   std::ofstream(dir_ / "steer.script") << script;
-  const std::string command = std::string(QV_BIN_DIR) + "/qorvane --headless --fast --no-draw --seed 3 --data " +
-                              game.string() + " --script " + (dir_ / "steer.script").string() + " --frames " +
-                              std::to_string(kStartTick + 2100) + " 2>/dev/null";
+  // Without the leak checker in the sanitizer build: a headless game opens
+  // an off-screen OpenGL device, whose driver keeps a little memory the
+  // checker cannot see past once it is unloaded at exit (that alone made the
+  // game exit 1 there; see tests/support/no_leak_check.cpp).
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + std::string(QV_BIN_DIR) +
+                              "/qorvane --headless --fast --no-draw --seed 3 --data " + game.string() + " --script " +
+                              (dir_ / "steer.script").string() + " --frames " + std::to_string(kStartTick + 2100) +
+                              " 2>/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_TRUE(fs::exists(game / "Config.cfg"));
 }

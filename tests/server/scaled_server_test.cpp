@@ -27,19 +27,13 @@
 #include "protocol/score_submission.h"
 #include "server/pages.h"
 #include "server/pg_connection.h"
+#include "server_fixture.h"
 #include "server_process.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A stand-in for qorvane-replay-check with the same command line, answer and
 // exit codes: it "plays" for a moment, then finds an even claimed score

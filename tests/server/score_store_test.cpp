@@ -145,7 +145,9 @@ TEST_P(Store, TheSameScoreSentAgainUnderItsTokenIsAnsweredAsTheFirstAndStoredOnc
     for (const TCase& c : cases) {
       int64_t id = 0;
       EXPECT_EQ(submit(c.Address, c.Name, c.Score, c.Extra, c.Now, &id), c.Result) << c.What;
-      if (c.Result == TSubmitResult::Stored) EXPECT_EQ(id, first) << c.What;
+      if (c.Result == TSubmitResult::Stored) {
+        EXPECT_EQ(id, first) << c.What;
+      }
     }
     Reopen();  // another instance on the same store
   }
