@@ -127,6 +127,10 @@ constexpr TPgStatement kFindRedeemed{"find_redeemed",
                                      "SELECT s.id, s.name, s.score, s.extra FROM redeemed d "
                                      "JOIN scores s ON s.id = d.score_id "
                                      "WHERE d.token_key = $1 AND d.address = $2 AND d.until_ms > $3"};
+constexpr TPgStatement kFindReuploaded{"find_reuploaded",
+                                       "SELECT s.id FROM redeemed d JOIN scores s ON s.id = d.score_id "
+                                       "WHERE d.token_key = $1 AND d.address = $2 AND d.until_ms > $3 "
+                                       "AND s.replay_hash = $4"};
 constexpr TPgStatement kDropExpiredRedeemed{
     "drop_expired_redeemed",
     "DELETE FROM redeemed WHERE token_key IN "
@@ -333,7 +337,16 @@ class TPgScoreStore final : public TScoreStore {
     if (!t.Began() || !c->Run(kLockAddress, {P::Text(r.Address)}).Ok()) return out;
     const TPgResult awaited = c->Run(kFindAwaited, {P::Text(r.TokenKey), P::Int(r.NowMs)});
     if (!awaited.Ok()) return out;
-    if (awaited.Rows() == 0) return out.Result = TUploadResult::NoSubmission, out;
+    if (awaited.Rows() == 0) {
+      // Kept already (by this instance or another): the same recording sent
+      // again has the first one's answer.
+      const TPgResult first =
+          c->Run(kFindReuploaded, {P::Text(r.TokenKey), P::Text(r.Address), P::Int(r.NowMs), P::Text(r.Hash)});
+      if (!first.Ok()) return out;
+      if (first.Rows() == 0) return out.Result = TUploadResult::NoSubmission, out;
+      out.ScoreId = first.Int(0, 0);
+      return out.Result = TUploadResult::Queued, out;
+    }
     if (awaited.Text(0, 1) != r.Address) return out.Result = TUploadResult::OtherAddress, out;
     const int64_t scoreId = awaited.Int(0, 0);
     out.ScoreId = scoreId;

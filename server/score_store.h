@@ -92,7 +92,7 @@ struct TUploadRequest {
 };
 
 enum class TUploadResult {
-  Queued,             // kept and queued for its check
+  Queued,             // kept and queued for its check (also: the same recording sent again)
   Copy,               // byte for byte a recording already stored: the score is refused as its copy
   NoSubmission,       // no score awaits a recording under this token (any more)
   OtherAddress,
@@ -153,7 +153,9 @@ class TScoreStore {
   virtual TSubmitResult Submit(const TSubmitRequest& request, const TStoreLimits& limits, int64_t* id) = 0;
 
   // --- The recording of a submitted score, under the submission's token:
-  // kept and queued for its check, or refused.
+  // kept and queued for its check, or refused. The same recording sent again
+  // under the token (its answer lost) while the token would have lived is
+  // answered Queued and kept once.
   virtual TUploadOutcome AttachRecording(const TUploadRequest& request, const TStoreLimits& limits) = 0;
 
   // --- The check queue. A worker takes the next job under a lease: the job

@@ -198,6 +198,9 @@ class TSqliteScoreStore final : public TScoreStore {
   // A submission under a token no longer in the book: the answer of the
   // first, when this is the same score sent again under it.
   TSubmitResult Resubmitted(const TSubmitRequest& r, int64_t* id);
+  // An upload under a token no score awaits a recording under any more:
+  // the first one's answer, when this is the same recording sent again.
+  TUploadOutcome Reuploaded(const TUploadRequest& r);
   bool Migrate(std::string* error);
   bool DigestOldRecordings();
 
@@ -460,6 +463,18 @@ TSubmitResult TSqliteScoreStore::Resubmitted(const TSubmitRequest& r, int64_t* i
   return TSubmitResult::Stored;
 }
 
+TUploadOutcome TSqliteScoreStore::Reuploaded(const TUploadRequest& r) {
+  TUploadOutcome out;
+  TUse q(S("SELECT s.id FROM redeemed d JOIN scores s ON s.id = d.score_id "
+           "WHERE d.token_key = ?1 AND d.address = ?2 AND d.until_ms > ?3 AND s.replay_hash = ?4"));
+  const int step = q.Text(1, r.TokenKey).Text(2, r.Address).Int(3, r.NowMs).Text(4, r.Hash).Step();
+  if (step == SQLITE_DONE) out.Result = TUploadResult::NoSubmission;
+  if (step != SQLITE_ROW) return out;
+  out.ScoreId = q.Int(0);
+  out.Result = TUploadResult::Queued;
+  return out;
+}
+
 TUploadOutcome TSqliteScoreStore::AttachRecording(const TUploadRequest& r, const TStoreLimits& limits) {
   std::lock_guard<std::mutex> lock(mutex_);
   TUploadOutcome out;
@@ -469,7 +484,7 @@ TUploadOutcome TSqliteScoreStore::AttachRecording(const TUploadRequest& r, const
   {
     TUse q(S("SELECT score_id, address FROM awaited WHERE token_key = ?1 AND until_ms > ?2"));
     const int step = q.Text(1, r.TokenKey).Int(2, r.NowMs).Step();
-    if (step == SQLITE_DONE) return out.Result = TUploadResult::NoSubmission, out;
+    if (step == SQLITE_DONE) return Reuploaded(r);
     if (step != SQLITE_ROW) return out;
     if (q.Text(1) != r.Address) return out.Result = TUploadResult::OtherAddress, out;
     scoreId = q.Int(0);

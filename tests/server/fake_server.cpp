@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 namespace {
 
 int LoopbackSocket(int* port) {
@@ -70,7 +72,15 @@ void TFakeServer::Serve() {
     const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) continue;
     std::string head;
-    while (!stop_ && head.find("\r\n\r\n") == std::string::npos && head.size() < 65536) {
+    // The head, then as much of a body as it announces (all within 64 KiB).
+    auto complete = [&head] {
+      const size_t end = head.find("\r\n\r\n");
+      if (end == std::string::npos) return false;
+      const size_t length = head.find("\r\nContent-Length: ");
+      if (length == std::string::npos || length > end) return true;
+      return head.size() >= end + 4 + std::strtoul(head.c_str() + length + 18, nullptr, 10);
+    };
+    while (!stop_ && !complete() && head.size() < 65536) {
       if (!Readable(client)) continue;
       char buffer[4096];
       const ssize_t n = recv(client, buffer, sizeof buffer, 0);

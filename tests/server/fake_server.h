@@ -11,8 +11,9 @@
 
 class TFakeServer {
  public:
-  // `answer` gets the request's head (request line and headers) and returns
-  // the whole raw response, or nothing to keep the client waiting forever.
+  // `answer` gets the request (request line, headers and the body its
+  // Content-Length announces) and returns the whole raw response, or
+  // nothing to keep the client waiting forever.
   using TAnswer = std::function<std::optional<std::string>(const std::string& head)>;
   explicit TFakeServer(TAnswer answer);
   ~TFakeServer();

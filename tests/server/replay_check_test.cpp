@@ -70,7 +70,8 @@ TEST_F(CheckedScores, HostileUploadsAreRefusedOrLeftUnverified) {
   EXPECT_EQ(Upload("0123456789abcdef0123456789abcdef", game_), 403);
   const std::string used = Submit("Twice", kLostGameScore);
   EXPECT_EQ(Upload(used, game_), 202);
-  EXPECT_EQ(Upload(used, game_), 403);
+  EXPECT_EQ(Upload(used, game_), 202);  // the same again (its answer lost): answered alike, kept once
+  EXPECT_EQ(Upload(used, game_ + "\n"), 403);
   EXPECT_EQ(Upload("bad%21token", game_), 400);
   // Too large: refused before the body is read.
   EXPECT_EQ(Upload(Submit("Huge", kLostGameScore), std::string(kMaxReplayUploadBytes + 1, '1')), 413);

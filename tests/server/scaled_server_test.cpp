@@ -192,8 +192,11 @@ TEST(ScaledServer, NothingAcknowledgedIsLostOrDoubledWhenAnInstanceAndACheckerAr
     EXPECT_EQ(check[g.Name], g.Score % 2 == 0 ? 2 : 3) << g.Name;
     if (g.Score % 2 == 0) verified.push_back(&g);
   }
-  EXPECT_GE(acknowledged, kPlayers * kGames - 2);  // a game or two may fail as the instance dies, no more
-  EXPECT_GE(uploads, acknowledged - 2);
+  // Nothing fails for the instance's death: what was in flight there went to
+  // the other one (a submission or an upload it had stored already is
+  // answered as the first time).
+  EXPECT_EQ(acknowledged, kPlayers * kGames);
+  EXPECT_EQ(uploads, acknowledged);
   for (const auto& [name, n] : times) EXPECT_EQ(n, 1) << name << " stored " << n << " times";
 
   // The dead checker's job was taken again and finished by the other one.

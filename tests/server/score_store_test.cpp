@@ -152,11 +152,18 @@ TEST_P(Store, TheSameScoreSentAgainUnderItsTokenIsAnsweredAsTheFirstAndStoredOnc
     Reopen();  // another instance on the same store
   }
   EXPECT_EQ(store->Count(), 1);
-  // Its recording comes once, whichever answer the game went on with.
+  // Its recording comes once, whichever answer the game went on with; sent
+  // again, it is answered alike and kept once; another is refused.
   EXPECT_EQ(Upload(key, "10.0.0.1", "recorded").Result, TUploadResult::Queued);
   EXPECT_EQ(submit("10.0.0.1", "Anne", 700, "x", t0 + 30, nullptr), TSubmitResult::Stored);
-  EXPECT_EQ(Upload(key, "10.0.0.1", "recorded").Result, TUploadResult::NoSubmission);
+  const TUploadOutcome again = Upload(key, "10.0.0.1", "recorded", t0 + 40);
+  EXPECT_EQ(again.Result, TUploadResult::Queued);
+  EXPECT_EQ(again.ScoreId, first);
+  EXPECT_EQ(Upload(key, "10.0.0.1", "another", t0 + 40).Result, TUploadResult::NoSubmission);
+  EXPECT_EQ(Upload(key, "10.0.0.2", "recorded", t0 + 40).Result, TUploadResult::NoSubmission);
+  EXPECT_EQ(Upload(key, "10.0.0.1", "recorded", t0 + kMinute).Result, TUploadResult::NoSubmission);
   EXPECT_EQ(store->Count(), 1);
+  EXPECT_EQ(store->QueuedChecks(), 1);
 }
 
 TEST_P(Store, NoAddressNorCrowdOfThemKeepsOthersFromAToken) {
