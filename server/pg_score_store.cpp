@@ -79,6 +79,38 @@ const std::vector<TPgMigration> kMigrations = {
      "  address text NOT NULL,"
      "  until_ms bigint NOT NULL);"
      "CREATE INDEX redeemed_by_expiry ON redeemed (until_ms);"},
+    {6,
+     // (PostgreSQL only.) A handshake's token issued in one call, one round
+     // trip: the address's lock, expired tokens gone, the address's oldest
+     // making way, then a full book's biggest holder's oldest, then the new
+     // one. Each statement sees what other instances committed before it.
+     "CREATE FUNCTION qorvane_issue_token(p_key text, p_address text, p_now bigint, p_expires bigint,"
+     "                                    p_per_address bigint, p_book bigint) RETURNS void"
+     " LANGUAGE plpgsql AS $$\n"
+     "DECLARE\n"
+     "  own bigint;\n"
+     "  evictions integer := 0;\n"
+     "BEGIN\n"
+     "  PERFORM pg_advisory_xact_lock(1, hashtext(p_address));\n"
+     "  DELETE FROM tokens WHERE token_key IN\n"
+     "    (SELECT token_key FROM tokens WHERE expires_ms <= p_now FOR UPDATE SKIP LOCKED);\n"
+     "  SELECT count(*) INTO own FROM tokens WHERE address = p_address;\n"
+     "  IF own >= p_per_address THEN\n"
+     "    DELETE FROM tokens WHERE token_key IN (SELECT token_key FROM tokens WHERE address = p_address\n"
+     "      ORDER BY issued_ms, token_key LIMIT own - p_per_address + 1);\n"
+     "  END IF;\n"
+     // Another instance may take the same token at the same moment: then
+     // nothing goes here, and the count is read again. A book that cannot
+     // make room in 64 goes is failing, not full.
+     "  WHILE (SELECT count(*) FROM tokens) >= p_book LOOP\n"
+     "    IF evictions = 64 THEN RAISE EXCEPTION 'the token book makes no room'; END IF;\n"
+     "    evictions := evictions + 1;\n"
+     "    DELETE FROM tokens WHERE token_key = (SELECT token_key FROM tokens WHERE address =\n"
+     "      (SELECT address FROM tokens GROUP BY address ORDER BY count(*) DESC, min(issued_ms) LIMIT 1)\n"
+     "      ORDER BY issued_ms, token_key LIMIT 1);\n"
+     "  END LOOP;\n"
+     "  INSERT INTO tokens (token_key, address, issued_ms, expires_ms) VALUES (p_key, p_address, p_now, p_expires);\n"
+     "END $$;"},
 };
 
 constexpr const char* kCopyReason = "copy of score #";
@@ -97,22 +129,7 @@ constexpr TPgStatement kBestVerified{"best_verified",
 constexpr TPgStatement kCount{"count_scores", "SELECT count(*) FROM scores"};
 constexpr TPgStatement kRecording{"recording", "SELECT replay FROM scores WHERE id = $1 AND replay IS NOT NULL"};
 
-constexpr TPgStatement kDropExpiredTokens{
-    "drop_expired_tokens",
-    "DELETE FROM tokens WHERE token_key IN "
-    "(SELECT token_key FROM tokens WHERE expires_ms <= $1 FOR UPDATE SKIP LOCKED)"};
-constexpr TPgStatement kCountOwnTokens{"count_own_tokens", "SELECT count(*) FROM tokens WHERE address = $1"};
-constexpr TPgStatement kDropOwnOldest{"drop_own_oldest",
-                                      "DELETE FROM tokens WHERE token_key IN (SELECT token_key FROM tokens "
-                                      "WHERE address = $1 ORDER BY issued_ms, token_key LIMIT $2)"};
-constexpr TPgStatement kCountTokens{"count_tokens", "SELECT count(*) FROM tokens"};
-constexpr TPgStatement kDropBiggestOldest{
-    "drop_biggest_oldest",
-    "DELETE FROM tokens WHERE token_key = (SELECT token_key FROM tokens WHERE address = "
-    "(SELECT address FROM tokens GROUP BY address ORDER BY count(*) DESC, min(issued_ms) LIMIT 1) "
-    "ORDER BY issued_ms, token_key LIMIT 1)"};
-constexpr TPgStatement kInsertToken{
-    "insert_token", "INSERT INTO tokens (token_key, address, issued_ms, expires_ms) VALUES ($1, $2, $3, $4)"};
+constexpr TPgStatement kIssueToken{"issue_token", "SELECT qorvane_issue_token($1, $2, $3, $4, $5, $6)"};
 
 constexpr TPgStatement kFindToken{"find_token",
                                   "SELECT address, expires_ms FROM tokens WHERE token_key = $1 FOR UPDATE"};
@@ -131,12 +148,12 @@ constexpr TPgStatement kFindReuploaded{"find_reuploaded",
                                        "SELECT s.id FROM redeemed d JOIN scores s ON s.id = d.score_id "
                                        "WHERE d.token_key = $1 AND d.address = $2 AND d.until_ms > $3 "
                                        "AND s.replay_hash = $4"};
-constexpr TPgStatement kDropExpiredRedeemed{
-    "drop_expired_redeemed",
-    "DELETE FROM redeemed WHERE token_key IN "
-    "(SELECT token_key FROM redeemed WHERE until_ms <= $1 FOR UPDATE SKIP LOCKED)"};
+// The redeemed token kept, and those whose time is over dropped, in one go.
 constexpr TPgStatement kInsertRedeemed{
-    "insert_redeemed", "INSERT INTO redeemed (token_key, score_id, address, until_ms) VALUES ($1, $2, $3, $4)"};
+    "insert_redeemed",
+    "WITH gone AS (DELETE FROM redeemed WHERE token_key IN "
+    "  (SELECT token_key FROM redeemed WHERE until_ms <= $5 FOR UPDATE SKIP LOCKED)) "
+    "INSERT INTO redeemed (token_key, score_id, address, until_ms) VALUES ($1, $2, $3, $4)"};
 constexpr TPgStatement kInsertAwaited{
     "insert_awaited", "INSERT INTO awaited (token_key, score_id, address, until_ms) VALUES ($1, $2, $3, $4)"};
 
@@ -197,10 +214,6 @@ constexpr TPgStatement kUseTokens{"use_tokens",
 constexpr TPgStatement kUseAwaited{"use_awaited",
                                    "SELECT count(*) FROM awaited WHERE address = $1 AND until_ms > $2"};
 
-// A full book makes room one token at a time; a store that cannot make room
-// in this many goes is failing, not full.
-constexpr int kMaxEvictions = 64;
-
 using P = TPgParam;
 
 class TPgScoreStore final : public TScoreStore {
@@ -252,28 +265,9 @@ class TPgScoreStore final : public TScoreStore {
   bool IssueToken(const std::string& tokenKey, const std::string& address, int64_t nowMs, int64_t expiresMs,
                   const TStoreLimits& limits) override {
     auto c = pool_.Borrow();
-    if (!c) return false;
-    TPgTransaction t(*c);
-    if (!t.Began() || !c->Run(kLockAddress, {P::Text(address)}).Ok() ||
-        !c->Run(kDropExpiredTokens, {P::Int(nowMs)}).Ok())
-      return false;
-    // The address's own oldest make way first.
-    const TPgResult own = c->Run(kCountOwnTokens, {P::Text(address)});
-    if (own.Rows() != 1) return false;
-    if (own.Int(0, 0) >= limits.TokensPerAddress &&
-        !c->Run(kDropOwnOldest, {P::Text(address), P::Int(own.Int(0, 0) - limits.TokensPerAddress + 1)}).Ok())
-      return false;
-    // A full book: the oldest token of whoever holds the most.
-    for (int i = 0;; ++i) {
-      const TPgResult all = c->Run(kCountTokens);
-      if (all.Rows() != 1) return false;
-      if (all.Int(0, 0) < limits.Tokens) break;
-      // Another instance may have taken the same token at the same moment:
-      // then nothing goes here, and the count is read again.
-      if (i == kMaxEvictions || !c->Run(kDropBiggestOldest).Ok()) return false;
-    }
-    return c->Run(kInsertToken, {P::Text(tokenKey), P::Text(address), P::Int(nowMs), P::Int(expiresMs)}).Ok() &&
-           t.Commit();
+    return c && c->Run(kIssueToken, {P::Text(tokenKey), P::Text(address), P::Int(nowMs), P::Int(expiresMs),
+                                     P::Int(limits.TokensPerAddress), P::Int(limits.Tokens)})
+                    .Ok();
   }
 
   TSubmitResult Submit(const TSubmitRequest& r, const TStoreLimits& limits, int64_t* id) override {
@@ -315,8 +309,8 @@ class TPgScoreStore final : public TScoreStore {
                                                    P::Int(r.Score.SubmittedAt)});
     if (stored.Rows() != 1) return TSubmitResult::Failed;
     const int64_t scoreId = stored.Int(0, 0);
-    if (!c->Run(kDropExpiredRedeemed, {P::Int(r.NowMs)}).Ok() ||
-        !c->Run(kInsertRedeemed, {P::Text(r.TokenKey), P::Int(scoreId), P::Text(r.Address), P::Int(token.Int(0, 1))})
+    if (!c->Run(kInsertRedeemed, {P::Text(r.TokenKey), P::Int(scoreId), P::Text(r.Address), P::Int(token.Int(0, 1)),
+                                  P::Int(r.NowMs)})
              .Ok())
       return TSubmitResult::Failed;
     if (r.AwaitRecording && !c->Run(kInsertAwaited, {P::Text(r.TokenKey), P::Int(scoreId), P::Text(r.Address),
