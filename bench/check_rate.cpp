@@ -46,7 +46,7 @@ int64_t NowMs() {
 }
 
 // Queues `games` recordings from as many addresses; false when the store refuses.
-bool Fill(TScoreStore& store, const std::string& game, int games, int round) {
+bool Fill(TScoreStore& store, const std::string& game, int32_t claim, int games, int round) {
   TStoreLimits limits;
   for (int i = 0; i < games; ++i) {
     const std::string address = "10." + std::to_string(round) + "." + std::to_string(i / 250) + "." +
@@ -58,7 +58,7 @@ bool Fill(TScoreStore& store, const std::string& game, int games, int round) {
     s.TokenKey = key;
     s.Address = address;
     s.NowMs = now;
-    s.Score = TNewScore{"bench", 20, "", address, now / 1000};
+    s.Score = TNewScore{"bench", claim, "", address, now / 1000};
     s.AwaitRecording = true;
     s.AwaitUntilMs = now + 600000;
     if (store.Submit(s, limits, nullptr) != TSubmitResult::Stored) return false;
@@ -80,7 +80,11 @@ bool Fill(TScoreStore& store, const std::string& game, int games, int round) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string db, data, replay = QV_SOURCE_DIR "/tests/scenario/replays/short-game.qvreplay",
+  // A game that ends in a game over (one that ends through the exit
+  // question is refused before any play). Each copy gets a seed of its own,
+  // so each check plays a game of its own to its end (its verdict is a
+  // mismatch: only the kept seed makes the kept score); the play is what is timed.
+  std::string db, data, replay = QV_SOURCE_DIR "/tests/scenario/replays/lost-game.qvreplay",
                         serverBin = QV_SERVER_BIN, counts = "1,2";
   int games = 20, maxSeconds = 300;
   for (int i = 1; i < argc; ++i) {
@@ -109,6 +113,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string game = ReadFile(replay);
+  // The score the recording claims is the one submitted with it.
+  const size_t claimAt = game.find("\nscore ");
+  const int32_t claim = claimAt == std::string::npos ? 0 : std::atoi(game.c_str() + claimAt + 7);
   std::string error;
   const std::unique_ptr<TScoreStore> store = OpenScoreStore(db, &error);
   if (!store || game.empty()) {
@@ -116,6 +123,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fs::path dir = fs::temp_directory_path() / ("qv_check_rate_" + std::to_string(getpid()));
+  fs::create_directories(dir);
   std::printf("%-9s %6s %9s %12s\n", "checkers", "games", "seconds", "checks/min");
   int round = 0;
   bool ok = true;
@@ -123,7 +131,7 @@ int main(int argc, char** argv) {
     std::string item;
     std::getline(list, item, ',');
     const int checkers = std::clamp(std::atoi(item.c_str()), 1, 16);
-    if (!Fill(*store, game, games, ++round)) {
+    if (!Fill(*store, game, claim, games, ++round)) {
       std::fprintf(stderr, "check_rate: the store refused a game\n");
       return 1;
     }
@@ -131,7 +139,7 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<TServerProcess>> processes;
     for (int c = 0; c < checkers; ++c)
       processes.push_back(std::make_unique<TServerProcess>(
-          serverBin, db, (dir.string() + "-checker-" + std::to_string(c) + ".log"),
+          serverBin, db, (dir / ("checker-" + std::to_string(c) + ".log")).string(),
           std::vector<std::string>{"--role", "checker", "--data", data, "--checkers", "1", "--scratch",
                                    (dir / ("scratch-" + std::to_string(c))).string()}));
     while (store->QueuedChecks() > 0 && Clock::now() - start < std::chrono::seconds(maxSeconds))
