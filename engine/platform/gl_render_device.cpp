@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/platform/gl_program_cache.h"
+#include "engine/platform/texel_coverage.h"
 
 namespace platform {
 namespace {
@@ -261,29 +262,30 @@ class GlRenderDevice : public RenderDevice {
     // A quad that covers what lies under it draws without blending: the
     // software renderer then neither reads the pixels below nor draws what
     // it hides (the sea under the side panel).
-    const bool opaque = Covers(v);
-    if (opaque != rec_.Opaque) {
-      rec_.Opaque = opaque;
-      RecordState({Command::kOpaque, opaque ? 1u : 0u, 0});
-    }
-    if (frame_.empty()) RecordStart();
-    const uint32_t quad = uint32_t(vertices_.size() / 4);
-    for (int i = 0; i < 4; ++i) vertices_.push_back({v[i].X, v[i].Y, v[i].Color, v[i].U, v[i].V});
-    Command& last = frame_.back();
-    if (last.Kind == Command::kQuads && openRun_) {
-      ++last.B;
+    if (Covers(v)) {
+      AddQuad(v, true);
       return;
     }
-    // State changed since the last run, but perhaps only back to what that
-    // run drew with: then the changes go and the run goes on.
-    if (openRun_ && rec_ == runState_) {
-      while (frame_.back().Kind != Command::kQuads) frame_.pop_back();
-      ++frame_.back().B;
+    const TextureInfo* picture = SampledPicture();
+    if (!picture || !Upright(v)) {
+      AddQuad(v, false);
       return;
     }
-    frame_.push_back({Command::kQuads, quad, 1});
-    openRun_ = true;
-    runState_ = rec_;
+    const QuadTexels whole = TexelsOf(v, *picture);
+    TexelRect interior;
+    if (OpaqueInteriorOf(v, *picture, whole, &interior)) {
+      // Blended strips around an interior drawn without blending.
+      DrawShowingPart(v, *picture, {whole.U0, whole.V0, whole.U1, float(interior.Y0)});
+      DrawShowingPart(v, *picture, {whole.U0, float(interior.Y1), whole.U1, whole.V1});
+      DrawShowingPart(v, *picture, {whole.U0, float(interior.Y0), float(interior.X0), float(interior.Y1)});
+      DrawShowingPart(v, *picture, {float(interior.X1), float(interior.Y0), whole.U1, float(interior.Y1)});
+      Vertex part[4];
+      PartOf(v, *picture,
+             {float(interior.X0), float(interior.Y0), float(interior.X1), float(interior.Y1)}, part);
+      AddQuad(part, true);
+      return;
+    }
+    DrawShowingPart(v, *picture, whole);
   }
 
   void Present() override {
@@ -326,7 +328,7 @@ class GlRenderDevice : public RenderDevice {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
     glBindTexture(GL_TEXTURE_2D, GlTexture(bound_));
-    textures_[t] = {width, height, 0, 0};
+    textures_[t] = {width, height, {}, {}};  // drawn as given: small glyphs and test patterns
     return t;
   }
 
@@ -334,7 +336,7 @@ class GlRenderDevice : public RenderDevice {
     // A name only: the texture takes memory when its texels come.
     GLuint t = 0;
     glGenTextures(1, &t);
-    textures_[t] = {width, height, 0, 0};
+    textures_[t] = {width, height, {}, {}};
     return t;
   }
 
@@ -347,10 +349,8 @@ class GlRenderDevice : public RenderDevice {
     const int width = it->second.Width, height = it->second.Height;
     pictureWidth = std::min(pictureWidth, width);
     pictureHeight = std::min(pictureHeight, height);
-    const bool opaque = std::all_of(pixels, pixels + size_t(pictureWidth) * size_t(pictureHeight),
-                                    [](uint32_t p) { return p >> 24 == 0xFF; });
-    it->second.OpaqueWidth = opaque ? pictureWidth : 0;
-    it->second.OpaqueHeight = opaque ? pictureHeight : 0;
+    it->second.Coverage = TexelCoverage(pictureWidth, pictureHeight, pixels);
+    it->second.Interiors.clear();
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
@@ -393,6 +393,14 @@ class GlRenderDevice : public RenderDevice {
   }
 
  private:
+  struct TextureInfo {
+    int Width = 0, Height = 0;
+    // Where the picture at the top-left shows; the padding shows nothing.
+    TexelCoverage Coverage;
+    // The opaque interiors of the parts drawn, by part (see OpaqueInteriorOf).
+    mutable std::unordered_map<uint64_t, TexelRect> Interiors;
+  };
+
   // What the GPU reads of a vertex: position, colour, texture coordinates.
   struct GpuVertex {
     float X, Y;
@@ -537,6 +545,32 @@ class GlRenderDevice : public RenderDevice {
       glEnable(GL_BLEND);
   }
 
+  // Records a quad, drawn blended or, when `opaque`, with blending off.
+  void AddQuad(const Vertex v[4], bool opaque) {
+    if (opaque != rec_.Opaque) {
+      rec_.Opaque = opaque;
+      RecordState({Command::kOpaque, opaque ? 1u : 0u, 0});
+    }
+    if (frame_.empty()) RecordStart();
+    const uint32_t quad = uint32_t(vertices_.size() / 4);
+    for (int i = 0; i < 4; ++i) vertices_.push_back({v[i].X, v[i].Y, v[i].Color, v[i].U, v[i].V});
+    Command& last = frame_.back();
+    if (last.Kind == Command::kQuads && openRun_) {
+      ++last.B;
+      return;
+    }
+    // State changed since the last run, but perhaps only back to what that
+    // run drew with: then the changes go and the run goes on.
+    if (openRun_ && rec_ == runState_) {
+      while (frame_.back().Kind != Command::kQuads) frame_.pop_back();
+      ++frame_.back().B;
+      return;
+    }
+    frame_.push_back({Command::kQuads, quad, 1});
+    openRun_ = true;
+    runState_ = rec_;
+  }
+
   // Whether a quad hides whatever lies under it, so that drawing it with
   // blending off shows the same: every corner opaque, the blend one that
   // keeps nothing of the pixel below at full alpha, and the quad sampling a
@@ -546,19 +580,146 @@ class GlRenderDevice : public RenderDevice {
   // to 254 (its rounding), which lets 1/255 of the pixel below through: a
   // change of at most one step that no eye sees.
   bool Covers(const Vertex v[4]) const {
-    const bool alphaBlend = rec_.Src == BlendFactor::SrcAlpha && rec_.Dst == BlendFactor::InvSrcAlpha;
-    const bool replace = rec_.Src == BlendFactor::One && rec_.Dst == BlendFactor::Zero;
-    if (!(alphaBlend || replace) || rec_.Texture == kNoTexture) return false;
+    if (!CoveringBlend() || rec_.Texture == kNoTexture) return false;
     const auto it = textures_.find(rec_.Texture);
-    if (it == textures_.end() || it->second.OpaqueWidth <= 0) return false;
-    const TextureSize& t = it->second;
-    const float maxU = float(t.OpaqueWidth) / float(t.Width), maxV = float(t.OpaqueHeight) / float(t.Height);
+    if (it == textures_.end() || !it->second.Coverage.Opaque()) return false;
+    const TextureInfo& t = it->second;
+    const float maxU = float(t.Coverage.Width()) / float(t.Width), maxV = float(t.Coverage.Height()) / float(t.Height);
     for (int i = 0; i < 4; ++i)
       if (v[i].Color >> 24 < 0xFE || v[i].U < 0.0f || v[i].V < 0.0f || v[i].U > maxU || v[i].V > maxV) return false;
-    const bool upright = v[0].Y == v[1].Y && v[2].Y == v[3].Y && v[0].X == v[3].X && v[1].X == v[2].X &&
-                         v[0].V == v[1].V && v[2].V == v[3].V && v[0].U == v[3].U && v[1].U == v[2].U;
-    return upright && std::abs((v[1].X - v[0].X) - (v[1].U - v[0].U) * float(t.Width)) <= 1.0f &&
+    return AxisAligned(v) && OneToOne(v, t);
+  }
+
+  bool CoveringBlend() const {
+    return (rec_.Src == BlendFactor::SrcAlpha && rec_.Dst == BlendFactor::InvSrcAlpha) ||
+           (rec_.Src == BlendFactor::One && rec_.Dst == BlendFactor::Zero);
+  }
+
+  // Edges along the screen's axes, and the texture's axes along them.
+  static bool AxisAligned(const Vertex v[4]) {
+    return v[0].Y == v[1].Y && v[2].Y == v[3].Y && v[0].X == v[3].X && v[1].X == v[2].X && v[0].V == v[1].V &&
+           v[2].V == v[3].V && v[0].U == v[3].U && v[1].U == v[2].U;
+  }
+
+  // Drawn upright and unmirrored, a texel to a pixel (a pixel more or less
+  // along each side).
+  static bool OneToOne(const Vertex v[4], const TextureInfo& t) {
+    return std::abs((v[1].X - v[0].X) - (v[1].U - v[0].U) * float(t.Width)) <= 1.0f &&
            std::abs((v[3].Y - v[0].Y) - (v[3].V - v[0].V) * float(t.Height)) <= 1.0f;
+  }
+
+  // The picture the recorded state samples, when its texels are known.
+  const TextureInfo* SampledPicture() const {
+    if (rec_.Texture == kNoTexture) return nullptr;
+    const auto it = textures_.find(rec_.Texture);
+    return it != textures_.end() && it->second.Coverage.Known() ? &it->second : nullptr;
+  }
+
+  // An axis-aligned quad of one colour, not flat in either direction: a part
+  // of it is again such a quad, cut along the texture's axes.
+  static bool Upright(const Vertex v[4]) {
+    return AxisAligned(v) && v[0].X != v[1].X && v[0].Y != v[3].Y && v[0].U != v[1].U && v[0].V != v[3].V &&
+           v[1].Color == v[0].Color && v[2].Color == v[0].Color && v[3].Color == v[0].Color;
+  }
+
+  // A part of a quad's texture in texel units (the texel at x spans x .. x + 1).
+  struct QuadTexels {
+    float U0 = 0, V0 = 0, U1 = 0, V1 = 0;  // U0 < U1, V0 < V1
+  };
+
+  static QuadTexels TexelsOf(const Vertex v[4], const TextureInfo& t) {
+    const float u0 = v[0].U * float(t.Width), u1 = v[1].U * float(t.Width);
+    const float v0 = v[0].V * float(t.Height), v3 = v[3].V * float(t.Height);
+    return {std::min(u0, u1), std::min(v0, v3), std::max(u0, u1), std::max(v0, v3)};
+  }
+
+  // Where texel coordinate `at` lies along an edge from (p0, t0) to (p1, t1):
+  // the ends exactly, a texel to a pixel without rounding.
+  static float ScreenAt(float at, float p0, float p1, float t0, float t1) {
+    if (at == t0) return p0;
+    if (at == t1) return p1;
+    return p0 + (at - t0) * ((p1 - p0) / (t1 - t0));
+  }
+
+  // The quad that draws `part` of upright quad `v`, its corners in the same
+  // order (a mirrored quad stays mirrored).
+  static void PartOf(const Vertex v[4], const TextureInfo& t, const QuadTexels& part, Vertex out[4]) {
+    const float w = float(t.Width), h = float(t.Height);
+    const float u0 = v[0].U * w, u1 = v[1].U * w, v0 = v[0].V * h, v3 = v[3].V * h;
+    const float uNear = u0 < u1 ? part.U0 : part.U1, uFar = u0 < u1 ? part.U1 : part.U0;
+    const float vNear = v0 < v3 ? part.V0 : part.V1, vFar = v0 < v3 ? part.V1 : part.V0;
+    auto corner = [&](float u, float vv, Vertex& c) {
+      c = v[0];
+      c.X = ScreenAt(u, v[0].X, v[1].X, u0, u1);
+      c.Y = ScreenAt(vv, v[0].Y, v[3].Y, v0, v3);
+      c.U = u == u0 ? v[0].U : u == u1 ? v[1].U : u / w;
+      c.V = vv == v0 ? v[0].V : vv == v3 ? v[3].V : vv / h;
+    };
+    corner(uNear, vNear, out[0]);
+    corner(uFar, vNear, out[1]);
+    corner(uFar, vFar, out[2]);
+    corner(uNear, vFar, out[3]);
+  }
+
+  // The quad's opaque interior worth drawing on its own: the largest opaque
+  // rectangle of the part of the picture the quad draws, a texel in from its
+  // edges (the filter of a picture drawn a pixel larger than its texels
+  // reaches a texel across), at least kMinInteriorSide on each side.
+  bool OpaqueInteriorOf(const Vertex v[4], const TextureInfo& t, const QuadTexels& whole,
+                        TexelRect* interior) const {
+    constexpr int kMinInteriorSide = 64;
+    constexpr size_t kMaxInteriorsKept = 1024;
+    if (!CoveringBlend() || v[0].Color >> 24 < 0xFE || whole.U0 < 0.0f || whole.V0 < 0.0f ||
+        whole.U1 > float(t.Width) || whole.V1 > float(t.Height) || !OneToOne(v, t))
+      return false;
+    const TexelRect drawn{int(std::ceil(whole.U0)), int(std::ceil(whole.V0)), int(std::floor(whole.U1)),
+                          int(std::floor(whole.V1))};
+    // Pictures are drawn a few frames of a sheet at a time: the interior of
+    // each is worked out once.
+    const uint64_t key = uint64_t(uint16_t(drawn.X0)) | uint64_t(uint16_t(drawn.Y0)) << 16 |
+                         uint64_t(uint16_t(drawn.X1)) << 32 | uint64_t(uint16_t(drawn.Y1)) << 48;
+    auto found = t.Interiors.find(key);
+    if (found == t.Interiors.end()) {
+      if (t.Interiors.size() >= kMaxInteriorsKept) t.Interiors.clear();
+      TexelRect in = t.Coverage.OpaqueInteriorIn(drawn);
+      in = {in.X0 + 1, in.Y0 + 1, in.X1 - 1, in.Y1 - 1};
+      if (in.Width() < kMinInteriorSide || in.Height() < kMinInteriorSide) in = {};
+      found = t.Interiors.emplace(key, in).first;
+    }
+    *interior = found->second;
+    return !interior->Empty();
+  }
+
+  // Draws `part` of upright quad `v` blended, less what would change no
+  // pixel: where the blend leaves a pixel under a fully transparent texel
+  // as it was, the part is cut down to the texels that show. The filter reads
+  // a texel beyond the one a pixel falls in, across the texture's edges
+  // too, so what shows is looked for a texel wider and kept a texel wider.
+  void DrawShowingPart(const Vertex v[4], const TextureInfo& t, QuadTexels part) {
+    if (part.U1 <= part.U0 || part.V1 <= part.V0) return;
+    const bool leavesUnderTransparent = (rec_.Src == BlendFactor::SrcAlpha || rec_.Src == BlendFactor::Zero) &&
+                                        (rec_.Dst == BlendFactor::InvSrcAlpha || rec_.Dst == BlendFactor::One);
+    const int w = t.Width, h = t.Height;
+    // A picture repeated across the quad is drawn whole.
+    if (leavesUnderTransparent && part.U0 >= 0.0f && part.V0 >= 0.0f && part.U1 <= float(w) && part.V1 <= float(h)) {
+      const TexelRect area{int(std::floor(part.U0)) - 1, int(std::floor(part.V0)) - 1, int(std::ceil(part.U1)) + 1,
+                           int(std::ceil(part.V1)) + 1};
+      const TexelCoverage& c = t.Coverage;
+      const bool wraps = (area.X0 < 0 && !c.ShowingIn({w - 1, 0, w, h}).Empty()) ||
+                         (area.X1 > w && !c.ShowingIn({0, 0, 1, h}).Empty()) ||
+                         (area.Y0 < 0 && !c.ShowingIn({0, h - 1, w, h}).Empty()) ||
+                         (area.Y1 > h && !c.ShowingIn({0, 0, w, 1}).Empty());
+      if (!wraps) {
+        const TexelRect shows = c.ShowingIn(area);
+        if (shows.Empty()) return;
+        part = {std::max(part.U0, float(shows.X0 - 1)), std::max(part.V0, float(shows.Y0 - 1)),
+                std::min(part.U1, float(shows.X1 + 1)), std::min(part.V1, float(shows.Y1 + 1))};
+        if (part.U1 <= part.U0 || part.V1 <= part.V0) return;
+      }
+    }
+    Vertex out[4];
+    PartOf(v, t, part, out);
+    AddQuad(out, false);
   }
 
   void ExecBind(TextureHandle texture) {
@@ -646,12 +807,7 @@ class GlRenderDevice : public RenderDevice {
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, sampler_ = 0, fbo_ = 0, colorTexture_ = 0;
   GLuint white_ = 0;  // one white texel: what untextured quads sample
   size_t indexedQuads_ = 0;
-  struct TextureSize {
-    int Width = 0, Height = 0;
-    // The picture at the top-left when every one of its pixels is opaque, else 0 x 0.
-    int OpaqueWidth = 0, OpaqueHeight = 0;
-  };
-  std::unordered_map<GLuint, TextureSize> textures_;
+  std::unordered_map<GLuint, TextureInfo> textures_;
   std::vector<uint32_t> zeros_;  // transparent black for texture padding
   // The state as the executed commands left it.
   TextureHandle bound_ = 0;

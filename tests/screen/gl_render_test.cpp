@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,16 @@ class GlRender : public ::testing::Test {
     renderer.SetColors(color, color, color, color);
     if (angle != 0 || sx != 1 || sy != 1) renderer.ScaleRotate(x + w / 2, y + h / 2, angle, sx, sy);
     renderer.SetTexture(texture);
+    renderer.Render();
+  }
+
+  // An untextured quad at (x, y), w x h.
+  void Flat(float x, float y, float w, float h, uint32_t color) {
+    renderer.SetCorners(x - 0.5f, y - 0.5f, x + w - 0.5f, y - 0.5f, x + w - 0.5f, y + h - 0.5f, x - 0.5f,
+                        y + h - 0.5f);
+    renderer.SetTextureCoords(0, 0, 1, 0, 1, 1, 0, 1);
+    renderer.SetColors(color, color, color, color);
+    renderer.SetTexture(platform::kNoTexture);
     renderer.Render();
   }
 
@@ -231,6 +242,108 @@ TEST_F(GlRender, OpaquePicturesHideWhatLiesUnderThem) {
   EXPECT_GT(Pixel(305, 135) & 0xFF00, 0x4000u);  // and so does the hole
   device->DestroyTexture(solid);
   device->DestroyTexture(holed);
+}
+
+// What a picture draws is the same whether the device leaves out its fully
+// transparent texels or not. Each quad is drawn twice: as given, and with one
+// corner moved by a hair, which the device draws whole (it is no longer
+// upright); the two must match pixel for pixel, a step of rounding aside.
+// The cases are where cutting too much would show: a linear filter reaching
+// a texel across into the margin and, at a frame's edge, into the next frame
+// of the sheet; a mirrored quad; an adding blend; a frame with nothing in it.
+TEST_F(GlRender, TransparentTexelsLeftOutDrawTheSame) {
+  platform::RenderDevice* device = screen.Device();
+  std::vector<uint32_t> sheet(40 * 40, 0x00FFFFFF);  // two frames of 20 x 40, transparent white
+  for (int y = 12; y < 20; ++y)
+    for (int x = 8; x < 14; ++x) sheet[size_t(y) * 40 + x] = 0xFFFF0000;
+  sheet[size_t(30) * 40 + 2] = 0x800000FF;  // half-transparent blue near the left edge
+  for (int y = 0; y < 40; ++y) sheet[size_t(y) * 40 + 20] = 0xFF00FFFF;  // the second frame's first column
+  const platform::TextureHandle picture = device->ReserveTexture(64, 64);
+  device->FillTexture(picture, 40, 40, sheet.data());
+  struct Case {
+    float W, H, U0, U1;  // on screen; texels across
+    bool Linear, MirrorX;
+    int BlendMode;
+  };
+  const Case cases[] = {
+      {40, 40, 0, 40, false, false, 0},   // the whole sheet, a texel to a pixel
+      {100, 100, 0, 40, true, false, 0},  // stretched: the filter reaches into the margin
+      {60, 120, 0, 20, true, false, 0},   // the first frame: its right edge reaches into the second
+      {60, 120, 0, 20, true, true, 2},    // the same mirrored, adding
+      {45, 90, 21, 40, true, false, 0},   // nothing shows but the filter's reach of the first column
+      {45, 90, 26, 40, true, false, 0},   // nothing at all
+  };
+  auto draw = [&](const Case& c, float x, float y, float hair) {
+    screen.SetLinearFilter(c.Linear);
+    screen.SetBlendMode(c.BlendMode);
+    renderer.SetCorners(x - 0.5f, y - 0.5f, x + c.W - 0.5f, y - 0.5f + hair, x + c.W - 0.5f, y + c.H - 0.5f,
+                        x - 0.5f, y + c.H - 0.5f);
+    const float u0 = (c.MirrorX ? c.U1 : c.U0) / 64, u1 = (c.MirrorX ? c.U0 : c.U1) / 64;
+    renderer.SetTextureCoords(u0, 0, u1, 0, u1, 40.0f / 64, u0, 40.0f / 64);
+    renderer.SetColors(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
+    renderer.SetTexture(picture);
+    renderer.Render();
+  };
+  Flat(10, 10, 300, 430, 0xFF00A000);  // the scene under both
+  Flat(410, 10, 300, 430, 0xFF00A000);
+  for (int i = 0; i < 6; ++i) {
+    const float x = 20.0f + 150 * (i % 2), y = 20.0f + 140 * (i / 2);
+    draw(cases[i], x, y, 0);
+    draw(cases[i], x + 400, y, 1.0f / 1024);
+  }
+  screen.SetLinearFilter(false);
+  screen.SetBlendMode(0);
+  Finish();
+  int shown = 0;
+  for (int y = 10; y < 440; ++y)
+    for (int x = 10; x < 310; ++x) {
+      const uint32_t cut = Pixel(x, y), whole = Pixel(x + 400, y);
+      for (int shift : {0, 8, 16})
+        ASSERT_NEAR(int(cut >> shift & 0xFF), int(whole >> shift & 0xFF), 1) << x << "," << y;
+      shown += (cut >> 16 & 0xFF) > 0x80;
+    }
+  EXPECT_GT(shown, 1000);  // the red and the cyan were drawn
+  device->DestroyTexture(picture);
+}
+
+// A picture with a large opaque interior and a ragged half-transparent edge,
+// drawn a texel to a pixel: the interior hides what lies under it (drawn
+// without blending, full red as the opaque picture above) and the edge still
+// blends over it; the whole matches the picture drawn blended throughout.
+TEST_F(GlRender, OpaqueInteriorsHideWhatLiesUnderThemAndTheirEdgesBlend) {
+  platform::RenderDevice* device = screen.Device();
+  std::vector<uint32_t> framed(200 * 160, 0xFFFF0000);
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const int edge = std::min({x, y, 199 - x, 159 - y});
+      if (edge < 6) framed[size_t(y) * 200 + x] = (x + y) % 3 == 0 ? 0u : 0x800000FF;  // ragged
+    }
+  const platform::TextureHandle picture = device->ReserveTexture(256, 256);
+  device->FillTexture(picture, 200, 160, framed.data());
+  auto draw = [&](float x, float hair) {
+    renderer.SetCorners(x - 0.5f, 99.5f, x + 199.5f, 99.5f + hair, x + 199.5f, 259.5f, x - 0.5f, 259.5f);
+    renderer.SetTextureCoords(0, 0, 200.0f / 256, 0, 200.0f / 256, 160.0f / 256, 0, 160.0f / 256);
+    renderer.SetColors(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
+    renderer.SetTexture(picture);
+    renderer.Render();
+  };
+  for (float x : {100.0f, 400.0f}) Flat(x - 10, 90, 220, 180, 0xFF00FF00);  // green under each
+  draw(100, 0);
+  draw(400, 1.0f / 1024);  // blended throughout
+  Finish();
+  for (int x : {110, 200, 289})
+    for (int y : {110, 180, 249}) {
+      EXPECT_EQ(Pixel(x, y), 0xFE0000u) << x << "," << y;  // not blended: no green, full red
+      EXPECT_NEAR(int(Pixel(x + 300, y) >> 16), 0xFD, 1);
+    }
+  EXPECT_EQ(Pixel(100, 100) & 0xFF00, 0xFD00u);  // a transparent edge texel: the green stays
+  EXPECT_GT(Pixel(101, 100) & 0xFF, 0x40u);      // a half-transparent one: blue over green
+  EXPECT_GT(Pixel(101, 100) & 0xFF00, 0x4000u);
+  for (int y = 90; y < 270; ++y)
+    for (int x = 90; x < 310; ++x)
+      for (int shift : {0, 8, 16})
+        ASSERT_NEAR(int(Pixel(x, y) >> shift & 0xFF), int(Pixel(x + 300, y) >> shift & 0xFF), 1) << x << "," << y;
+  device->DestroyTexture(picture);
 }
 
 // Padding larger than one band of zeros: a 100 x 50 picture in a texture of
