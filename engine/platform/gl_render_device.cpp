@@ -457,7 +457,9 @@ class GlRenderDevice : public RenderDevice {
     if (executed_ == frame_.size()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glBindVertexArray(vao_);
+    LeaveOutHidden();
     UploadPendingVertices();
+    size_t run = 0;
     for (; executed_ < frame_.size(); ++executed_) {
       const Command& c = frame_[executed_];
       switch (c.Kind) {
@@ -466,7 +468,10 @@ class GlRenderDevice : public RenderDevice {
         case Command::kFilter: ExecFilter(c.A != 0); break;
         case Command::kBind: ExecBind(c.A); break;
         case Command::kOpaque: ExecOpaque(c.A != 0); break;
-        case Command::kQuads: ExecQuads(c.A, c.B); break;
+        case Command::kQuads:
+          ExecQuads(drawnRuns_[run].First, drawnRuns_[run].Count);
+          ++run;
+          break;
         default: break;
       }
     }
@@ -474,16 +479,132 @@ class GlRenderDevice : public RenderDevice {
     openRun_ = false;
   }
 
+  // The pending quads as they are drawn: a quad drawn without blending
+  // leaves out what a later one of at least kMinHiderSide on each side, also
+  // drawn without blending, hides; that one's pixels do not depend on what
+  // was there, and the software renderer only drops what lies under whole
+  // tiles of it. The recorded frame stays as recorded (repeats compare it).
+  void LeaveOutHidden() {
+    constexpr float kMinHiderSide = 64;
+    constexpr size_t kMaxPieces = 16;
+    drawn_.clear();
+    drawnRuns_.clear();
+    hiders_.clear();
+    const size_t pending = frame_.size();
+    bool opaque = opaque_;
+    for (size_t i = executed_; i < pending; ++i) {
+      const Command& c = frame_[i];
+      if (c.Kind == Command::kOpaque) opaque = c.A != 0;
+      if (c.Kind != Command::kQuads || !opaque) continue;
+      for (uint32_t q = c.A; q < c.A + c.B; ++q) {
+        ScreenRect r;
+        if (RectOf(&vertices_[size_t(q) * 4], &r) && r.X1 - r.X0 >= kMinHiderSide && r.Y1 - r.Y0 >= kMinHiderSide)
+          hiders_.push_back({q, r});
+      }
+    }
+    opaque = opaque_;
+    std::vector<ScreenRect> pieces, next;
+    for (size_t i = executed_; i < pending; ++i) {
+      const Command& c = frame_[i];
+      if (c.Kind == Command::kOpaque) opaque = c.A != 0;
+      if (c.Kind != Command::kQuads) continue;
+      const uint32_t first = uint32_t(drawn_.size() / 4);
+      for (uint32_t q = c.A; q < c.A + c.B; ++q) {
+        const GpuVertex* v = &vertices_[size_t(q) * 4];
+        ScreenRect whole;
+        bool cut = false;
+        if (opaque && RectOf(v, &whole)) {
+          pieces.assign(1, whole);
+          for (const Hider& h : hiders_) {
+            if (h.Quad <= q || !Overlap(whole, h.Rect)) continue;
+            cut = true;
+            next.clear();
+            for (const ScreenRect& p : pieces) Subtract(p, h.Rect, &next);
+            pieces.swap(next);
+            if (pieces.size() > kMaxPieces) {
+              cut = false;
+              break;
+            }
+          }
+        }
+        if (!cut) {
+          drawn_.insert(drawn_.end(), v, v + 4);
+          continue;
+        }
+        for (const ScreenRect& p : pieces) PieceOf(v, p);
+      }
+      drawnRuns_.push_back({first, uint32_t(drawn_.size() / 4) - first});
+    }
+  }
+
+  struct ScreenRect {
+    float X0, Y0, X1, Y1;
+  };
+  struct Hider {
+    uint32_t Quad;
+    ScreenRect Rect;
+  };
+  struct DrawnRun {
+    uint32_t First, Count;
+  };
+
+  // The rectangle an upright quad of one colour covers.
+  static bool RectOf(const GpuVertex* v, ScreenRect* r) {
+    const bool upright = v[0].Y == v[1].Y && v[2].Y == v[3].Y && v[0].X == v[3].X && v[1].X == v[2].X &&
+                         v[0].V == v[1].V && v[2].V == v[3].V && v[0].U == v[3].U && v[1].U == v[2].U &&
+                         v[0].X != v[1].X && v[0].Y != v[3].Y && v[1].Color == v[0].Color &&
+                         v[2].Color == v[0].Color && v[3].Color == v[0].Color;
+    if (!upright) return false;
+    *r = {std::min(v[0].X, v[1].X), std::min(v[0].Y, v[3].Y), std::max(v[0].X, v[1].X), std::max(v[0].Y, v[3].Y)};
+    return true;
+  }
+
+  static bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+    return a.X0 < b.X1 && b.X0 < a.X1 && a.Y0 < b.Y1 && b.Y0 < a.Y1;
+  }
+
+  // The parts of `a` outside `b`: the bands above and below it, then left
+  // and right of it. Shared edges are the same numbers, so every pixel falls
+  // to exactly one side.
+  static void Subtract(const ScreenRect& a, const ScreenRect& b, std::vector<ScreenRect>* out) {
+    if (!Overlap(a, b)) {
+      out->push_back(a);
+      return;
+    }
+    if (b.Y0 > a.Y0) out->push_back({a.X0, a.Y0, a.X1, b.Y0});
+    if (b.Y1 < a.Y1) out->push_back({a.X0, b.Y1, a.X1, a.Y1});
+    const float y0 = std::max(a.Y0, b.Y0), y1 = std::min(a.Y1, b.Y1);
+    if (b.X0 > a.X0) out->push_back({a.X0, y0, b.X0, y1});
+    if (b.X1 < a.X1) out->push_back({b.X1, y0, a.X1, y1});
+  }
+
+  // Adds the part of upright quad `v` inside `r`, its corners in the same
+  // order and its texture coordinates where they fall there.
+  void PieceOf(const GpuVertex* v, const ScreenRect& r) {
+    const float xNear = v[0].X < v[1].X ? r.X0 : r.X1, xFar = v[0].X < v[1].X ? r.X1 : r.X0;
+    const float yNear = v[0].Y < v[3].Y ? r.Y0 : r.Y1, yFar = v[0].Y < v[3].Y ? r.Y1 : r.Y0;
+    auto corner = [&](float x, float y) {
+      GpuVertex c = v[0];
+      c.X = x;
+      c.Y = y;
+      c.U = ScreenAt(x, v[0].U, v[1].U, v[0].X, v[1].X);
+      c.V = ScreenAt(y, v[0].V, v[3].V, v[0].Y, v[3].Y);
+      drawn_.push_back(c);
+    };
+    corner(xNear, yNear);
+    corner(xFar, yNear);
+    corner(xFar, yFar);
+    corner(xNear, yFar);
+  }
+
   // The vertices recorded since the last upload, in one go, into a fresh
   // buffer (draws still reading the old one keep it).
   void UploadPendingVertices() {
-    const size_t count = vertices_.size() - uploaded_;
+    uploaded_ = vertices_.size();
+    const size_t count = drawn_.size();
     if (count == 0) return;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(GpuVertex)), vertices_.data() + uploaded_,
-                 GL_STREAM_DRAW);
-    bufferBase_ = uploaded_ / 4;
-    uploaded_ = vertices_.size();
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(GpuVertex)), drawn_.data(), GL_STREAM_DRAW);
     EnsureQuadIndices(count / 4);
   }
 
@@ -505,10 +626,10 @@ class GlRenderDevice : public RenderDevice {
     indexedQuads_ = n;
   }
 
-  void ExecQuads(uint32_t first, uint32_t count) {
+  void ExecQuads(uint32_t quad, uint32_t count) {
+    if (count == 0) return;  // hidden whole
     // The run's vertices, given as a range so that the driver need not
     // look through the indices for it.
-    const uint32_t quad = first - bufferBase_;
     const size_t offset = size_t(quad) * 6 * sizeof(uint32_t);
     glDrawRangeElements(GL_TRIANGLES, quad * 4, (quad + count) * 4 - 1, GLsizei(count) * 6, GL_UNSIGNED_INT,
                         reinterpret_cast<const void*>(offset));
@@ -823,7 +944,11 @@ class GlRenderDevice : public RenderDevice {
   std::vector<GpuVertex> vertices_, lastVertices_;
   size_t executed_ = 0;     // commands of this frame carried out
   size_t uploaded_ = 0;     // vertices of this frame sent to the GPU
-  uint32_t bufferBase_ = 0; // the first quad in the vertex buffer
+  // The pending quads as drawn (LeaveOutHidden), the runs of them, and the
+  // rectangles drawn without blending that hide what lies under them.
+  std::vector<GpuVertex> drawn_;
+  std::vector<DrawnRun> drawnRuns_;
+  std::vector<Hider> hiders_;
   bool changed_ = true;
   ProgramBinaryFile programFile_;
   bool* presentRequest_ = nullptr;

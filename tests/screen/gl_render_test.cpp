@@ -346,6 +346,41 @@ TEST_F(GlRender, OpaqueInteriorsHideWhatLiesUnderThemAndTheirEdgesBlend) {
   device->DestroyTexture(picture);
 }
 
+// A picture drawn without blending leaves out what a later such picture
+// hides; what shows around it, and what was blended over it in between, stay
+// as drawn. The same scene drawn with every corner moved by a hair (nothing
+// left out, everything blended) must match within a step.
+TEST_F(GlRender, WhatLaterOpaquePicturesHideIsLeftOut) {
+  platform::RenderDevice* device = screen.Device();
+  const platform::TextureHandle red = device->ReserveTexture(128, 128), green = device->ReserveTexture(128, 128);
+  device->FillTexture(red, 120, 100, std::vector<uint32_t>(120 * 100, 0xFFFF0000).data());
+  device->FillTexture(green, 80, 64, std::vector<uint32_t>(80 * 64, 0xFF00FF00).data());
+  auto picture = [&](platform::TextureHandle t, float x, float y, float w, float h, float hair) {
+    renderer.SetCorners(x - 0.5f, y - 0.5f, x + w - 0.5f, y - 0.5f + hair, x + w - 0.5f, y + h - 0.5f, x - 0.5f,
+                        y + h - 0.5f);
+    renderer.SetTextureCoords(0, 0, w / 128, 0, w / 128, h / 128, 0, h / 128);
+    renderer.SetColors(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF);
+    renderer.SetTexture(t);
+    renderer.Render();
+  };
+  for (float x : {100.0f, 400.0f}) {
+    const float hair = x > 200 ? 1.0f / 1024 : 0;
+    picture(red, x, 100, 120, 100, hair);
+    Flat(x + 10, 90, 30, 120, 0x800000FF);  // blended over both pictures
+    picture(green, x + 20, 110, 80, 64, hair);
+  }
+  Finish();
+  EXPECT_EQ(Pixel(150, 150), 0x00FE00u);  // the green hides the red and the blue
+  EXPECT_NEAR(int(Pixel(105, 105) >> 16), 0xFD, 1);  // red around it
+  EXPECT_GT(Pixel(115, 195) & 0xFF, 0x60u);  // blue over red below the green
+  for (int y = 85; y < 215; ++y)
+    for (int x = 95; x < 225; ++x)
+      for (int shift : {0, 8, 16})
+        ASSERT_NEAR(int(Pixel(x, y) >> shift & 0xFF), int(Pixel(x + 300, y) >> shift & 0xFF), 1) << x << "," << y;
+  device->DestroyTexture(red);
+  device->DestroyTexture(green);
+}
+
 // Padding larger than one band of zeros: a 100 x 50 picture in a texture of
 // 256 x 128 that was all white before.
 TEST_F(GlRender, LargePaddingIsClearedToTheEdges) {
