@@ -53,7 +53,7 @@ bool TPadInput::Handle(const Message& message, bool inPlay, const Send& send) {
         // same key, even when the screen changed in between.
         case TPadButton::South: Hold(kSouth, down ? (inPlay ? VK_CONTROL : VK_RETURN) : 0, send); break;
         // In play Start pauses, and Back asks to leave.
-        case TPadButton::Start: Hold(kStart, down ? (inPlay ? kPauseKey : VK_ESCAPE) : 0, send); break;
+        case TPadButton::Start: Hold(kStart, down ? (inPlay ? kPauseKey : uint16_t(VK_ESCAPE)) : 0, send); break;
         case TPadButton::Back: Hold(kBack, down ? VK_ESCAPE : 0, send); break;
         default: break;
       }

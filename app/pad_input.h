@@ -13,11 +13,12 @@
 #include <functional>
 
 #include "engine/platform/messages.h"
+#include "game/play.h"
 
 class TPadInput {
  public:
-  // The key of the play's pause (TPlay::kPauseKey).
-  static constexpr uint16_t kPauseKey = 'P';
+  // The key of the play's pause.
+  static constexpr uint16_t kPauseKey = TPlay::kPauseKey;
   // Stick positions nearer the centre than this count as centred.
   static constexpr int kDeadZone = 12000;
   // A trigger pressed further than this fires.
