@@ -479,11 +479,11 @@ class GlRenderDevice : public RenderDevice {
     openRun_ = false;
   }
 
-  // The pending quads as they are drawn: a quad drawn without blending
-  // leaves out what a later one of at least kMinHiderSide on each side, also
-  // drawn without blending, hides; that one's pixels do not depend on what
-  // was there, and the software renderer only drops what lies under whole
-  // tiles of it. The recorded frame stays as recorded (repeats compare it).
+  // The pending quads as they are drawn: an upright quad leaves out what a
+  // later one of at least kMinHiderSide on each side, drawn without
+  // blending, hides; that one's pixels do not depend on what was there, and
+  // the software renderer only drops what lies under whole tiles of it. The
+  // recorded frame stays as recorded (repeats compare it).
   void LeaveOutHidden() {
     constexpr float kMinHiderSide = 64;
     constexpr size_t kMaxPieces = 16;
@@ -502,18 +502,16 @@ class GlRenderDevice : public RenderDevice {
           hiders_.push_back({q, r});
       }
     }
-    opaque = opaque_;
     std::vector<ScreenRect> pieces, next;
     for (size_t i = executed_; i < pending; ++i) {
       const Command& c = frame_[i];
-      if (c.Kind == Command::kOpaque) opaque = c.A != 0;
       if (c.Kind != Command::kQuads) continue;
       const uint32_t first = uint32_t(drawn_.size() / 4);
       for (uint32_t q = c.A; q < c.A + c.B; ++q) {
         const GpuVertex* v = &vertices_[size_t(q) * 4];
         ScreenRect whole;
         bool cut = false;
-        if (opaque && RectOf(v, &whole)) {
+        if (RectOf(v, &whole)) {
           pieces.assign(1, whole);
           for (const Hider& h : hiders_) {
             if (h.Quad <= q || !Overlap(whole, h.Rect)) continue;
