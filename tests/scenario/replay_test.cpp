@@ -21,6 +21,7 @@
 #include "form_fixture.h"
 #include "game_run.h"
 #include "piloted_game.h"
+#include "steering_replay.h"
 
 namespace fs = std::filesystem;
 
@@ -142,20 +143,11 @@ TEST(Replay, AReplayOfOtherRulesIsRefused) {
 // writes the settings file; the recording still claims its 18,653 ticks.
 TEST(Replay, APlaybackStopsWhereTheGamePlayedBackEnded) {
   constexpr int kLeave = 2000;
-  TReplay r = ReadReplay(fs::path(QV_SOURCE_DIR) / "tests/scenario/replays/lost-game.qvreplay");
-  r.Events.erase(std::remove_if(r.Events.begin(), r.Events.end(), [](const ScriptEvent& e) { return e.Tick >= kLeave; }),
-                 r.Events.end());
-  std::string lines;
-  for (const auto& [dt, action] : std::vector<std::pair<int, std::string>>{
-           {0, "down 27"}, {1, "up 27"},                                                  // the exit question
-           {20, "mouse move 105 340"}, {21, "mouse down left"}, {22, "mouse up left"},  // "No": the main menu
-           {40, "mouse move 365 270"}, {41, "mouse down left"}, {42, "mouse up left"},  // "Options"
-           {60, "down 27"}, {61, "up 27"}})                                              // leave them
-    lines += std::to_string(kLeave + dt) + " " + action + "\n";
-  std::string why;
-  ASSERT_TRUE(ParseScript(lines, &r.Events, &why)) << why;
+  std::ifstream in(fs::path(QV_SOURCE_DIR) / "tests/scenario/replays/lost-game.qvreplay", std::ios::binary);
+  std::stringstream honest;
+  honest << in.rdbuf();
   GameRun run;
-  std::ofstream(run.Folder() + "/steer.qvreplay") << WriteReplay(r);
+  std::ofstream(run.Folder() + "/steer.qvreplay") << SteeringIntoTheOptions(honest.str(), kLeave);
   const std::string late = run.Folder() + "/late.json";
   const Result played = Qorvane(run, "--replay " + run.Folder() + "/steer.qvreplay --dump " + std::to_string(kLeave + 100) +
                                          ":" + late);

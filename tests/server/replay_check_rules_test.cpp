@@ -21,6 +21,7 @@
 #include "engine/platform/dialogs.h"
 #include "headless_game.h"
 #include "server_fixture.h"
+#include "steering_replay.h"
 
 namespace fs = std::filesystem;
 
@@ -55,26 +56,6 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
   const size_t at = text.find(from);
   EXPECT_NE(at, std::string::npos) << from;
   return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
-
-// A recording cut at game tick `tick` of play that then leaves by the exit
-// question (clicked with the mouse), opens the options and leaves them again
-// with Escape, which writes the settings file; its claim stays the honest one.
-std::string SteeringIntoTheOptions(const std::string& honest, int tick) {
-  TReplay r;
-  std::string why;
-  EXPECT_TRUE(ParseReplay(honest, &r, &why)) << why;
-  r.Events.erase(std::remove_if(r.Events.begin(), r.Events.end(), [&](const ScriptEvent& e) { return e.Tick >= tick; }),
-                 r.Events.end());
-  std::string lines;
-  for (const auto& [dt, action] : std::vector<std::pair<int, std::string>>{
-           {0, "down 27"}, {1, "up 27"},                                                  // the exit question
-           {20, "mouse move 105 340"}, {21, "mouse down left"}, {22, "mouse up left"},  // "No": the main menu
-           {40, "mouse move 365 270"}, {41, "mouse down left"}, {42, "mouse up left"},  // "Options"
-           {60, "down 27"}, {61, "up 27"}})                                              // leave them: Config.cfg
-    lines += std::to_string(tick + dt) + " " + action + "\n";
-  EXPECT_TRUE(ParseScript(lines, &r.Events, &why)) << why;
-  return WriteReplay(r);
 }
 
 struct TCheckRun {

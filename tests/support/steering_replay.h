@@ -1,0 +1,31 @@
+#pragma once
+// A hostile recording for the tests of playback and checking: input past the
+// end of a game that would steer the menus into the options.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/replay.h"
+
+// A recording cut at game tick `tick` of play that then leaves by the exit
+// question (clicked with the mouse), opens the options and leaves them again
+// with Escape, which writes the settings file; its claim stays the honest one.
+inline std::string SteeringIntoTheOptions(const std::string& honest, int tick) {
+  TReplay r;
+  std::string why;
+  EXPECT_TRUE(ParseReplay(honest, &r, &why)) << why;
+  r.Events.erase(std::remove_if(r.Events.begin(), r.Events.end(), [&](const ScriptEvent& e) { return e.Tick >= tick; }),
+                 r.Events.end());
+  std::string lines;
+  for (const auto& [dt, action] : std::vector<std::pair<int, std::string>>{
+           {0, "down 27"}, {1, "up 27"},                                                  // the exit question
+           {20, "mouse move 105 340"}, {21, "mouse down left"}, {22, "mouse up left"},  // "No": the main menu
+           {40, "mouse move 365 270"}, {41, "mouse down left"}, {42, "mouse up left"},  // "Options"
+           {60, "down 27"}, {61, "up 27"}})                                              // leave them: Config.cfg
+    lines += std::to_string(tick + dt) + " " + action + "\n";
+  EXPECT_TRUE(ParseScript(lines, &r.Events, &why)) << why;
+  return WriteReplay(r);
+}
