@@ -335,12 +335,14 @@ TEST_F(ScoreServer, SlowAndSilentConnectionsAreClosed) {
   EXPECT_TRUE(ClosedWithin(silent, 10));
   close(slow);
   close(silent);
+  // The silent connection is refused the same way: wait for the slow one's line.
+  const std::string slowLine = "127.0.0.2 - - 408 \"request not complete in time\"";
   std::string log = Log();
-  for (int i = 0; i < 100 && log.find(" 408 ") == std::string::npos; ++i) {
+  for (int i = 0; i < 100 && log.find(slowLine) == std::string::npos; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     log = Log();
   }
-  EXPECT_NE(log.find("127.0.0.2 - - 408 \"request not complete in time\""), std::string::npos) << log;
+  EXPECT_NE(log.find(slowLine), std::string::npos) << log;
 }
 
 TEST_F(ScoreServer, UploadsBeingReceivedStayWithinTheirMemory) {
