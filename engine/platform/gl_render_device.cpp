@@ -315,7 +315,6 @@ class GlRenderDevice : public RenderDevice {
     frame_.clear();
     vertices_.clear();
     executed_ = 0;
-    uploaded_ = 0;
     openRun_ = false;
   }
 
@@ -548,11 +547,7 @@ class GlRenderDevice : public RenderDevice {
 
   // The rectangle an upright quad of one colour covers.
   static bool RectOf(const GpuVertex* v, ScreenRect* r) {
-    const bool upright = v[0].Y == v[1].Y && v[2].Y == v[3].Y && v[0].X == v[3].X && v[1].X == v[2].X &&
-                         v[0].V == v[1].V && v[2].V == v[3].V && v[0].U == v[3].U && v[1].U == v[2].U &&
-                         v[0].X != v[1].X && v[0].Y != v[3].Y && v[1].Color == v[0].Color &&
-                         v[2].Color == v[0].Color && v[3].Color == v[0].Color;
-    if (!upright) return false;
+    if (!OneColourOnScreen(v)) return false;
     *r = {std::min(v[0].X, v[1].X), std::min(v[0].Y, v[3].Y), std::max(v[0].X, v[1].X), std::max(v[0].Y, v[3].Y)};
     return true;
   }
@@ -595,10 +590,9 @@ class GlRenderDevice : public RenderDevice {
     corner(xNear, yFar);
   }
 
-  // The vertices recorded since the last upload, in one go, into a fresh
+  // The pending quads as drawn (LeaveOutHidden), in one go, into a fresh
   // buffer (draws still reading the old one keep it).
   void UploadPendingVertices() {
-    uploaded_ = vertices_.size();
     const size_t count = drawn_.size();
     if (count == 0) return;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -714,10 +708,19 @@ class GlRenderDevice : public RenderDevice {
            (rec_.Src == BlendFactor::One && rec_.Dst == BlendFactor::Zero);
   }
 
-  // Edges along the screen's axes, and the texture's axes along them.
-  static bool AxisAligned(const Vertex v[4]) {
+  // Edges along the screen's axes, and the texture's axes along them; for
+  // the quads as given and as recorded alike.
+  template <typename V>
+  static bool AxisAligned(const V* v) {
     return v[0].Y == v[1].Y && v[2].Y == v[3].Y && v[0].X == v[3].X && v[1].X == v[2].X && v[0].V == v[1].V &&
            v[2].V == v[3].V && v[0].U == v[3].U && v[1].U == v[2].U;
+  }
+
+  // Axis-aligned, of one colour, and not flat on the screen.
+  template <typename V>
+  static bool OneColourOnScreen(const V* v) {
+    return AxisAligned(v) && v[0].X != v[1].X && v[0].Y != v[3].Y && v[1].Color == v[0].Color &&
+           v[2].Color == v[0].Color && v[3].Color == v[0].Color;
   }
 
   // Drawn upright and unmirrored, a texel to a pixel (a pixel more or less
@@ -737,8 +740,7 @@ class GlRenderDevice : public RenderDevice {
   // An axis-aligned quad of one colour, not flat in either direction: a part
   // of it is again such a quad, cut along the texture's axes.
   static bool Upright(const Vertex v[4]) {
-    return AxisAligned(v) && v[0].X != v[1].X && v[0].Y != v[3].Y && v[0].U != v[1].U && v[0].V != v[3].V &&
-           v[1].Color == v[0].Color && v[2].Color == v[0].Color && v[3].Color == v[0].Color;
+    return OneColourOnScreen(v) && v[0].U != v[1].U && v[0].V != v[3].V;
   }
 
   // A part of a quad's texture in texel units (the texel at x spans x .. x + 1).
@@ -941,7 +943,6 @@ class GlRenderDevice : public RenderDevice {
   std::vector<Command> frame_, last_;
   std::vector<GpuVertex> vertices_, lastVertices_;
   size_t executed_ = 0;     // commands of this frame carried out
-  size_t uploaded_ = 0;     // vertices of this frame sent to the GPU
   // The pending quads as drawn (LeaveOutHidden), the runs of them, and the
   // rectangles drawn without blending that hide what lies under them.
   std::vector<GpuVertex> drawn_;
