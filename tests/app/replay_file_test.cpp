@@ -12,6 +12,7 @@
 
 #include "app/replay.h"
 #include "game/rules_version.h"
+#include "forged_replays.h"
 
 namespace fs = std::filesystem;
 
@@ -220,15 +221,9 @@ TEST(ReplayFile, InputOfTheDevelopmentKeysMeansTheyWereUsed) {
   } cases[] = {
       {"format 1, plain keys", v1 + "5 down 37\n", false},
       {"format 1, Space pressed", v1 + "5 down 32\n6 up 32\n", true},
-      {"format 2, marked", [&] {
-         std::string t = v2;
-         return t.replace(t.find("held\n"), 5, "held\ndev-keys\n");
-       }(), true},
+      {"format 2, marked", Replaced(v2, "held\n", "held\ndev-keys\n"), true},
       {"format 2, Z pressed without the mark", v2 + "5 up 90\n", true},
-      {"format 2, Space held at the start without the mark", [&] {
-         std::string t = v2;
-         return t.replace(t.find("held\n"), 5, "held 32\n");
-       }(), true},
+      {"format 2, Space held at the start without the mark", Replaced(v2, "held\n", "held 32\n"), true},
   };
   for (const auto& c : cases) {
     TReplay r;
@@ -258,10 +253,7 @@ TEST(ReplayFile, OnlyTheGamesOwnSpellingIsAsRecorded) {
     bool AsRecorded;
   } cases[] = {
       {"the game's own", good, true},
-      {"a key by its name", [&] {
-         std::string t = good;
-         return t.replace(t.find(" down 37\n"), 9, " down Left\n");
-       }(), false},
+      {"a key by its name", Replaced(good, " down 37\n", " down Left\n"), false},
       {"a comment", good + "# hello\n", false},
       {"a blank line", good + "\n", false},
       {"carriage returns", [&] {
@@ -270,10 +262,7 @@ TEST(ReplayFile, OnlyTheGamesOwnSpellingIsAsRecorded) {
          return t;
        }(), false},
       {"inputs out of order", good + "17 down 37\n", false},
-      {"a seed with a leading zero", [&] {
-         std::string t = good;
-         return t.replace(t.find("seed "), 5, "seed 0");
-       }(), false},
+      {"a seed with a leading zero", Replaced(good, "seed ", "seed 0"), false},
   };
   for (const auto& c : cases) {
     TReplay r;

@@ -21,7 +21,7 @@
 #include "form_fixture.h"
 #include "game_run.h"
 #include "piloted_game.h"
-#include "steering_replay.h"
+#include "forged_replays.h"
 
 namespace fs = std::filesystem;
 

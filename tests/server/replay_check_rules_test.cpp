@@ -21,7 +21,7 @@
 #include "engine/platform/dialogs.h"
 #include "headless_game.h"
 #include "server_fixture.h"
-#include "steering_replay.h"
+#include "forged_replays.h"
 
 namespace fs = std::filesystem;
 
@@ -50,12 +50,6 @@ std::string WithInputs(const std::string& text, const std::string& lines) {
   std::stable_sort(r.Events.begin(), r.Events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.Tick < b.Tick; });
   r.DevKeys = false;  // a forger leaves the mark out
   return WriteReplay(r);
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
 struct TCheckRun {

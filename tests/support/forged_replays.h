@@ -1,6 +1,5 @@
 #pragma once
-// A hostile recording for the tests of playback and checking: input past the
-// end of a game that would steer the menus into the options.
+// Forged recordings for the tests of reading, playback and checking.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +8,13 @@
 #include <vector>
 
 #include "app/replay.h"
+
+// `text` with its first `from` replaced by `to`; `from` must be there.
+inline std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
 
 // A recording cut at game tick `tick` of play that then leaves by the exit
 // question (clicked with the mouse), opens the options and leaves them again
