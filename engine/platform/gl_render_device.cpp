@@ -28,7 +28,8 @@ void main() {
   // The engine puts pixel centres on integers; OpenGL puts them on halves.
   // Row 0 of the back buffer is the top of the picture, so edges on pixel
   // centres fall to the same side as the engine's rule: left and top in,
-  // right and bottom out.
+  // right and bottom out. Drawn straight into the window, the clip origin
+  // at the upper left turns the picture upright with the same rule.
   vec2 p = (aPos + vec2(0.5)) / uSize * 2.0 - 1.0;
   gl_Position = vec4(p.x, p.y, 0.0, 1.0);
   vColor = aColor;
@@ -131,6 +132,8 @@ class GlRenderDevice : public RenderDevice {
     }
     glUseProgram(program_);
     glUniform2f(glGetUniformLocation(program_, "uSize"), float(width_), float(height_));
+    // Drawing straight into the window needs the clip origin turned.
+    canDrawIntoWindow_ = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
     glUniform1i(glGetUniformLocation(program_, "uTexture"), 0);
 
     SetupDrawing();
@@ -294,7 +297,13 @@ class GlRenderDevice : public RenderDevice {
     const bool repeat = executed_ == 0 && !changed_ && !(presentRequest_ && *presentRequest_) &&
                         dw == shownWidth_ && dh == shownHeight_ && SameFrame();
     if (!repeat) {
+      // A whole frame for a window of the picture's size is drawn straight
+      // into it: copying the back buffer out costs the software renderer a
+      // third of a play frame.
+      intoWindow_ = window_ && canDrawIntoWindow_ && executed_ == 0 && dw == width_ && dh == height_ &&
+                    StartsWithClear();
       ExecutePending();
+      intoWindow_ = false;
       if (window_ && link_) {
         showPending_ = true;  // the window's loop shows it
       } else if (window_) {
@@ -319,7 +328,7 @@ class GlRenderDevice : public RenderDevice {
   }
 
   TextureHandle CreateTexture(int width, int height, const uint32_t* pixels) override {
-    ExecutePending();
+    CatchUp();
     changed_ = true;
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -343,7 +352,7 @@ class GlRenderDevice : public RenderDevice {
                    const uint32_t* pixels) override {
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
-    ExecutePending();  // recorded draws come first
+    CatchUp();  // recorded draws come first
     changed_ = true;
     const int width = it->second.Width, height = it->second.Height;
     pictureWidth = std::min(pictureWidth, width);
@@ -364,7 +373,7 @@ class GlRenderDevice : public RenderDevice {
   void DestroyTexture(TextureHandle texture) override {
     auto it = textures_.find(texture);
     if (it == textures_.end()) return;
-    ExecutePending();  // recorded draws may still use it
+    CatchUp();  // recorded draws may still use it
     changed_ = true;
     GLuint t = texture;
     glDeleteTextures(1, &t);
@@ -378,7 +387,7 @@ class GlRenderDevice : public RenderDevice {
   }
 
   std::vector<uint32_t> ReadBackBuffer() override {
-    ExecutePending();
+    CatchUp();
     std::vector<uint32_t> out(size_t(width_) * height_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.data());
@@ -452,9 +461,62 @@ class GlRenderDevice : public RenderDevice {
            std::memcmp(vertices_.data(), lastVertices_.data(), vertices_.size() * sizeof(GpuVertex)) == 0;
   }
 
+  // Everything drawn so far, in the back buffer too: before its picture is
+  // read, and before a texture changes under a frame it may draw again.
+  void CatchUp() {
+    ExecutePending();
+    if (backBufferBehind_) RedrawLastIntoBackBuffer();
+  }
+
+  bool StartsWithClear() const {
+    for (const Command& c : frame_) {
+      if (c.Kind == Command::kClear) return true;
+      if (c.Kind == Command::kQuads) return false;
+    }
+    return false;
+  }
+
+  // Draws into the window (upright: the window's rows run bottom up) or
+  // into the back buffer.
+  void Target(bool window) {
+    glBindFramebuffer(GL_FRAMEBUFFER, window ? 0 : fbo_);
+    if (window == flipped_) return;
+    flipped_ = window;
+    glClipControl(window ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+  }
+
+  // The last frame drawn again into the back buffer, from the state it
+  // started in; the state it ends in is the one drawing stands in now.
+  void RedrawLastIntoBackBuffer() {
+    backBufferBehind_ = false;
+    if (last_.empty()) return;
+    const Command start = last_.front();
+    frame_.swap(last_);
+    vertices_.swap(lastVertices_);
+    const size_t executed = executed_;
+    const bool open = openRun_;
+    executed_ = 0;
+    ExecBlend(BlendFactor(start.A & 0xFF), BlendFactor(start.A >> 8 & 0xFF));
+    ExecFilter((start.A >> 16 & 1) != 0);
+    ExecOpaque((start.A >> 17 & 1) != 0);
+    ExecBind(start.B);
+    ExecutePending();
+    frame_.swap(last_);
+    vertices_.swap(lastVertices_);
+    executed_ = executed;
+    openRun_ = open;
+  }
+
   void ExecutePending() {
     if (executed_ == frame_.size()) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    if (executed_ == 0) {
+      // The window keeps nothing a frame can build on; the back buffer does,
+      // once it holds what the window showed last.
+      if (!intoWindow_ && backBufferBehind_ && !StartsWithClear()) RedrawLastIntoBackBuffer();
+      shownFromWindow_ = intoWindow_;
+      backBufferBehind_ = intoWindow_;
+    }
+    Target(intoWindow_);
     glBindVertexArray(vao_);
     LeaveOutHidden();
     UploadPendingVertices();
@@ -882,6 +944,10 @@ class GlRenderDevice : public RenderDevice {
 
   // Scales the whole back buffer into the window, keeping its shape.
   void Show(int dw, int dh) {
+    if (shownFromWindow_) {
+      SDL_GL_SwapWindow(window_);
+      return;
+    }
     double scale = std::min(double(dw) / width_, double(dh) / height_);
     if (link_ && link_->IntegerScaling && scale >= 1.0) scale = std::floor(scale);
     const int w = int(width_ * scale + 0.5), h = int(height_ * scale + 0.5);
@@ -953,6 +1019,11 @@ class GlRenderDevice : public RenderDevice {
   bool* presentRequest_ = nullptr;
   PresentLink* link_ = nullptr;
   bool showPending_ = false;
+  bool canDrawIntoWindow_ = false;
+  bool flipped_ = false;           // drawing upright, into the window
+  bool intoWindow_ = false;        // the frame being carried out goes to the window
+  bool shownFromWindow_ = false;   // the frame drawn last went to the window
+  bool backBufferBehind_ = false;  // ... and the back buffer lacks it
   int shownWidth_ = -1, shownHeight_ = -1;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL drawing device: an off-screen back buffer of the game's size,
 // quads batched while texture and blend factors stay the same, and a present
-// that scales the back buffer into the window with black bars.
+// that scales the back buffer into the window with black bars. A window of
+// exactly the game's size gets whole frames drawn straight into it.
 #include <functional>
 #include <memory>
 #include <string>

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <vector>
 
+#include <epoxy/gl.h>
+
 #include "engine/graphics/tide_renderer.h"
 #include "engine/graphics/tide_screen.h"
 #include "engine/platform/gl_program_cache.h"
@@ -510,4 +512,74 @@ TEST_F(GlRender, TheProgramKeptBetweenRunsDrawsAsTheCompiledOne) {
   }
   window_->SetProgramCacheFolder("");
   std::filesystem::remove_all(folder);
+}
+
+// The fixture's window, but handing the device its SDL window as a shown
+// window is: whole frames then go straight into it.
+class ShownWindow : public platform::Window {
+ public:
+  explicit ShownWindow(platform::SdlWindow* window) : window_(window) {}
+  std::unique_ptr<platform::RenderDevice> CreateRenderDevice(int width, int height, std::string* error) override {
+    return platform::CreateGlRenderDevice(window_->Handle(), width, height, error);
+  }
+  void SetFullScreen(bool) override {}
+  bool IsFullScreen() const override { return false; }
+  int ClientWidth() const override { return 800; }
+  int ClientHeight() const override { return 600; }
+
+ private:
+  platform::SdlWindow* window_;
+};
+
+// A whole frame for a window of the picture's size is drawn straight into
+// the window, upright. It matches the frame drawn into the back buffer pixel
+// for pixel (edges on pixel centres, the filter's half-texel reach, turned
+// and blended quads), and the back buffer still gives its picture after it.
+TEST_F(GlRender, FramesDrawnStraightIntoTheWindowMatchTheBackBuffer) {
+  screen.Device()->DestroyTexture(texture);
+  screen.UnInit();
+  ShownWindow shown(window_);
+  screen.SetWindow(&shown);
+  screen.Init();
+  ASSERT_NE(screen.Device(), nullptr);
+  const uint32_t texels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+  texture = screen.Device()->CreateTexture(2, 2, texels);
+  auto scene = [&] {
+    screen.Clear(0, 0, 0, 0);
+    screen.BeginScene();
+    screen.SetLinearFilter(true);
+    Quad(10, 10, 20, 20);
+    Quad(40.25f, 10.5f, 20, 20);
+    Quad(100, 100, 64, 48, 0xC0FFFFFF, 30);
+    screen.SetLinearFilter(false);
+    Quad(200, 100, 20, 20, 0xFFFFFFFF, 0, 1.5f, 1);
+    Flat(300, 300, 100, 50, 0x8040A0FF);
+    screen.SetBlendMode(1);
+    Flat(350, 320, 100, 50, 0xFF203040);
+    screen.SetBlendMode(0);
+    Flat(0, 590, 800, 10, 0xFF102030);
+  };
+  scene();
+  Finish();  // read before the frame ends: drawn into the back buffer
+  const std::vector<uint32_t> inBackBuffer = pixels;
+  screen.SetBlendMode(2);  // the next frame starts elsewhere: not a repeat
+  scene();
+  screen.EndScene();  // a whole frame: drawn into the window
+  std::vector<uint32_t> inWindow(size_t(800) * 600);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadPixels(0, 0, 800, 600, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, inWindow.data());
+  int differing = 0, shown_ = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      const uint32_t there = inWindow[size_t(599 - y) * 800 + x] & 0xFFFFFF;  // bottom row first
+      const uint32_t wanted = inBackBuffer[size_t(y) * 800 + x] & 0xFFFFFF;
+      shown_ += there != 0;
+      if (there != wanted && differing++ < 5)
+        ADD_FAILURE() << x << "," << y << ": " << std::hex << there << " against " << wanted;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(shown_, 10000);
+  EXPECT_EQ(screen.Device()->ReadBackBuffer(), inBackBuffer);  // drawn again into the back buffer
+  screen.SetWindow(window_);
+  screen.BeginScene();  // for the fixture's TearDown
 }
