@@ -9,12 +9,17 @@
 // alone), and the stage-complete screen over the taken fortress. The
 // software renderer draws on threads of its own, so besides the wall time
 // each reports frame_cpu_ms, the CPU time of the whole process per frame.
+// The CPU time of one frame swings by a third from second to second on a
+// shared machine, so the whole frame against the floor is also measured
+// interleaved, in short turns, and given as the ratio of their medians.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/form.h"
 #include "engine/platform/app_loop.h"
@@ -142,6 +147,19 @@ void DrawPlayFrame(TForm1& f, int64_t n) {
   f.TideScreen1.EndScene();
 }
 
+// Leaves only the sea band and the side panel showing; gives back what it hid.
+std::vector<TSprite*> HideAllButSeaAndPanel(TForm1& f) {
+  std::vector<TSprite*> hidden;
+  for (int32_t i = 0; i < f.TideSprite1.Count(); ++i) {
+    TSprite* s = f.TideSprite1.Items(i);
+    if (s->Visible && !dynamic_cast<TMore*>(s) && std::string(s->ClassName()) != "TPanel") {
+      s->Visible = false;
+      hidden.push_back(s);
+    }
+  }
+  return hidden;
+}
+
 void BM_Level12Frame(benchmark::State& state) {
   const auto kind = FrameKind(state.range(0));
   PlayScene& scene = Scene(12);
@@ -149,15 +167,7 @@ void BM_Level12Frame(benchmark::State& state) {
   f.Play.Drawing = false;
   for (int i = 0; i < 600; ++i) scene.Tick();  // the guns firing, the ship taking it
   std::vector<TSprite*> hidden;
-  if (kind == FrameKind::SeaAndPanel) {
-    for (int32_t i = 0; i < f.TideSprite1.Count(); ++i) {
-      TSprite* s = f.TideSprite1.Items(i);
-      if (s->Visible && !dynamic_cast<TMore*>(s) && std::string(s->ClassName()) != "TPanel") {
-        s->Visible = false;
-        hidden.push_back(s);
-      }
-    }
-  }
+  if (kind == FrameKind::SeaAndPanel) hidden = HideAllButSeaAndPanel(f);
   if (kind == FrameKind::StageComplete) {
     f.EnterScreen(TScreenId::StageComplete);
     for (int i = 0; i < 200; ++i) f.GameTimerTimer();  // the map piece fading in
@@ -184,6 +194,39 @@ void BM_Level12Frame(benchmark::State& state) {
 // 0: the whole level-12 frame; 1: the sea band and the panel alone; 2: the
 // stage-complete screen over the fortress.
 BENCHMARK(BM_Level12Frame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The whole level-12 frame and the floor in turns of kTurn frames each; the
+// median CPU time per frame of each and their ratio.
+void BM_Level12AgainstFloor(benchmark::State& state) {
+  constexpr int kTurn = 20;
+  PlayScene& scene = Scene(12);
+  TForm1& f = scene.Form();
+  f.Play.Drawing = false;
+  for (int i = 0; i < 600; ++i) scene.Tick();
+  std::vector<double> whole, floor;
+  int64_t n = 0;
+  auto turn = [&](std::vector<double>& into) {
+    DrawPlayFrame(f, n++);  // the first frame after a change of scene settles the device
+    const double cpu = ProcessCpuSeconds();
+    for (int i = 0; i < kTurn; ++i) DrawPlayFrame(f, n++);
+    into.push_back(1000.0 * (ProcessCpuSeconds() - cpu) / kTurn);
+  };
+  for (auto _ : state) {
+    turn(whole);
+    const std::vector<TSprite*> hidden = HideAllButSeaAndPanel(f);
+    turn(floor);
+    for (TSprite* s : hidden) s->Visible = true;
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["whole_cpu_ms"] = median(whole);
+  state.counters["floor_cpu_ms"] = median(floor);
+  state.counters["ratio"] = median(whole) / median(floor);
+  f.Play.Drawing = true;
+}
+BENCHMARK(BM_Level12AgainstFloor)->Iterations(25)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
