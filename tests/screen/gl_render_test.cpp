@@ -536,6 +536,8 @@ class ShownWindow : public platform::Window {
 // for pixel (edges on pixel centres, the filter's half-texel reach, turned
 // and blended quads), and the back buffer still gives its picture after it.
 TEST_F(GlRender, FramesDrawnStraightIntoTheWindowMatchTheBackBuffer) {
+  if (epoxy_gl_version() < 45 && !epoxy_has_gl_extension("GL_ARB_clip_control"))
+    GTEST_SKIP() << "the driver cannot turn the clip origin: frames go through the back buffer";
   screen.Device()->DestroyTexture(texture);
   screen.UnInit();
   ShownWindow shown(window_);
@@ -544,9 +546,11 @@ TEST_F(GlRender, FramesDrawnStraightIntoTheWindowMatchTheBackBuffer) {
   ASSERT_NE(screen.Device(), nullptr);
   const uint32_t texels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
   texture = screen.Device()->CreateTexture(2, 2, texels);
-  auto scene = [&] {
-    screen.Clear(0, 0, 0, 0);
+  // Frames that differ in the clear's alpha alone: none repeats the last.
+  auto scene = [&](uint8_t alpha) {
+    screen.Clear(0, 0, 0, alpha);
     screen.BeginScene();
+    screen.SetBlendMode(0);
     screen.SetLinearFilter(true);
     Quad(10, 10, 20, 20);
     Quad(40.25f, 10.5f, 20, 20);
@@ -559,27 +563,49 @@ TEST_F(GlRender, FramesDrawnStraightIntoTheWindowMatchTheBackBuffer) {
     screen.SetBlendMode(0);
     Flat(0, 590, 800, 10, 0xFF102030);
   };
-  scene();
+  scene(0);
   Finish();  // read before the frame ends: drawn into the back buffer
   const std::vector<uint32_t> inBackBuffer = pixels;
-  screen.SetBlendMode(2);  // the next frame starts elsewhere: not a repeat
-  scene();
+  scene(1);
   screen.EndScene();  // a whole frame: drawn into the window
   std::vector<uint32_t> inWindow(size_t(800) * 600);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glReadPixels(0, 0, 800, 600, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, inWindow.data());
-  int differing = 0, shown_ = 0;
+  int differing = 0, drawn = 0;
   for (int y = 0; y < 600; ++y)
     for (int x = 0; x < 800; ++x) {
       const uint32_t there = inWindow[size_t(599 - y) * 800 + x] & 0xFFFFFF;  // bottom row first
       const uint32_t wanted = inBackBuffer[size_t(y) * 800 + x] & 0xFFFFFF;
-      shown_ += there != 0;
+      drawn += there != 0;
       if (there != wanted && differing++ < 5)
         ADD_FAILURE() << x << "," << y << ": " << std::hex << there << " against " << wanted;
     }
   EXPECT_EQ(differing, 0);
-  EXPECT_GT(shown_, 10000);
-  EXPECT_EQ(screen.Device()->ReadBackBuffer(), inBackBuffer);  // drawn again into the back buffer
+  EXPECT_GT(drawn, 10000);
+  auto colours = [](std::vector<uint32_t> v) {
+    for (uint32_t& p : v) p &= 0xFFFFFF;
+    return v;
+  };
+  EXPECT_EQ(colours(screen.Device()->ReadBackBuffer()), colours(inBackBuffer));  // drawn again into the back buffer
+
+  // A frame that does not clear builds on the picture the window shows.
+  scene(2);
+  Flat(700, 500, 20, 20, 0xFF00FF00);  // only in the window
+  screen.EndScene();
+  screen.BeginScene();
+  Flat(600, 100, 20, 20, 0xFFFF0000);
+  Finish();
+  EXPECT_GT(Pixel(605, 105) >> 16, 0xF0u);
+  EXPECT_GT(Pixel(705, 505) >> 8 & 0xFF, 0xF0u);
+  auto added = [](int x, int y) {
+    return (x >= 600 && x < 620 && y >= 100 && y < 120) || (x >= 700 && x < 720 && y >= 500 && y < 520);
+  };
+  int lost = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x)
+      if (!added(x, y) && Pixel(x, y) != (inBackBuffer[size_t(y) * 800 + x] & 0xFFFFFF) && lost++ == 0)
+        ADD_FAILURE() << "the frame below lost at " << x << "," << y;
+  EXPECT_EQ(lost, 0);
   screen.SetWindow(window_);
   screen.BeginScene();  // for the fixture's TearDown
 }
