@@ -32,7 +32,8 @@ void MakeAbsolute(std::vector<TickFile>& files) {
 }
 
 // --replay: the recorded game's inputs become the run's script, its length
-// the run's length. 0, or an exit code with the reason printed.
+// the run's length (--frames may cut it short). 0, or an exit code with the
+// reason printed.
 int LoadReplay(RunOptions& options, TReplay* replay) {
   const std::string& path = options.ReplayPath;
   std::optional<std::vector<uint8_t>> bytes;
@@ -53,7 +54,7 @@ int LoadReplay(RunOptions& options, TReplay* replay) {
            3;
   if (!options.Script.empty()) return std::fprintf(stderr, "qorvane: --replay and --script do not go together\n"), 2;
   options.Script = replay->Events;
-  options.Frames = replay->Ticks;
+  if (options.Frames <= 0 || options.Frames > replay->Ticks) options.Frames = replay->Ticks;
   return 0;
 }
 
@@ -187,7 +188,9 @@ int RunGame(int argc, char** argv) {
     if (playback) {
       // The game played back is recorded again: its end is where the
       // recorded game ended, and its score and level are those of that moment.
-      const bool toEnd = harness.Ticks() >= replay.Ticks || form->LastReplay;
+      // --frames may have stopped it first; the game closed then is no end.
+      const bool cut = harness.Ticks() < replay.Ticks && harness.Ticks() >= options.Frames;
+      const bool toEnd = !cut && (harness.Ticks() >= replay.Ticks || form->LastReplay);
       const TReplay& again = form->LastReplay ? *form->LastReplay : replay;
       const int32_t level = form->LastReplay ? again.Level : form->Level;
       const int32_t score = form->LastReplay ? again.Score : form->Score;
@@ -198,7 +201,7 @@ int RunGame(int argc, char** argv) {
       else if (level != replay.Level || score != replay.Score || !form->LastReplay || again.Ticks != replay.Ticks)
         std::printf("the recording claims level %d score %d at tick %lld: this game plays out differently\n",
                     replay.Level, replay.Score, static_cast<long long>(replay.Ticks));
-      if (!toEnd && options.Headless) exitCode = 1;
+      if (!toEnd && !cut && options.Headless) exitCode = 1;
     }
     form->FormDestroy();
     if (!harness.Ok()) exitCode = 1;

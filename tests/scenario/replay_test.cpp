@@ -380,4 +380,17 @@ TEST_F(TwoGamesInOneRun, TheSecondGamesRecordingPlaysBackInANewProcessAsItWasPla
   EXPECT_EQ(a, b) << nlohmann::json::diff(a, b).dump(1);
 }
 
+// --frames cuts a playback short (looking at the start of a long game), and
+// a cut asked for is no failure.
+TEST(Replay, FramesCutAPlaybackShort) {
+  GameRun run;
+  const std::string file = (fs::path(QV_SOURCE_DIR) / "tests/scenario/replays/lost-game.qvreplay").string();
+  const std::string early = run.Folder() + "/early.json", late = run.Folder() + "/late.json";
+  const Result played = Qorvane(run, "--replay " + file + " --frames 300 --dump 200:" + early + " --dump 400:" + late);
+  EXPECT_EQ(played.Code, 0) << played.Out;
+  EXPECT_NE(played.Out.find("left at tick 300 of "), std::string::npos) << played.Out;
+  EXPECT_TRUE(fs::exists(early));
+  EXPECT_FALSE(fs::exists(late)) << "the playback ran on past --frames";
+}
+
 }  // namespace
