@@ -42,8 +42,8 @@ in vec2 vUV;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-  // Quads without a texture sample one white texel. One plain expression
-  // lets the software renderer take its fast path for textured quads.
+  // Quads without a texture sample one white texel: one program draws
+  // every quad.
   fragColor = texture(uTexture, vUV) * vColor;
 })";
 
