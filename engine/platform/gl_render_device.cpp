@@ -440,6 +440,16 @@ class GlRenderDevice : public RenderDevice {
                       rec_.Texture});
   }
 
+  // A frame's first command holds the state it starts from. Carried out, it
+  // changes nothing when the frames before were carried out too; a frame
+  // drawn again starts from it.
+  void ExecStart(const Command& c) {
+    ExecBlend(BlendFactor(c.A & 0xFF), BlendFactor(c.A >> 8 & 0xFF));
+    ExecFilter((c.A >> 16 & 1) != 0);
+    ExecOpaque((c.A >> 17 & 1) != 0);
+    ExecBind(c.B);
+  }
+
   void Record(const Command& c) {
     if (frame_.empty()) RecordStart();
     frame_.push_back(c);
@@ -485,21 +495,16 @@ class GlRenderDevice : public RenderDevice {
     glClipControl(window ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
   }
 
-  // The last frame drawn again into the back buffer, from the state it
-  // started in; the state it ends in is the one drawing stands in now.
+  // The last frame drawn again into the back buffer; the state it ends in
+  // is the one drawing stands in now.
   void RedrawLastIntoBackBuffer() {
     backBufferBehind_ = false;
     if (last_.empty()) return;
-    const Command start = last_.front();
     frame_.swap(last_);
     vertices_.swap(lastVertices_);
     const size_t executed = executed_;
     const bool open = openRun_;
     executed_ = 0;
-    ExecBlend(BlendFactor(start.A & 0xFF), BlendFactor(start.A >> 8 & 0xFF));
-    ExecFilter((start.A >> 16 & 1) != 0);
-    ExecOpaque((start.A >> 17 & 1) != 0);
-    ExecBind(start.B);
     ExecutePending();
     frame_.swap(last_);
     vertices_.swap(lastVertices_);
@@ -515,6 +520,7 @@ class GlRenderDevice : public RenderDevice {
       if (!intoWindow_ && backBufferBehind_ && !StartsWithClear()) RedrawLastIntoBackBuffer();
       shownFromWindow_ = intoWindow_;
       backBufferBehind_ = intoWindow_;
+      ExecStart(frame_.front());  // before the hidden parts are worked out: they depend on blending
     }
     Target(intoWindow_);
     glBindVertexArray(vao_);
