@@ -14,7 +14,6 @@
 // interleaved, in short turns, and given as the ratio of their medians.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "app/form.h"
+#include "bench/bench_stats.h"
 #include "engine/platform/app_loop.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/dialogs.h"
@@ -217,13 +217,9 @@ void BM_Level12AgainstFloor(benchmark::State& state) {
     turn(floor);
     for (TSprite* s : hidden) s->Visible = true;
   }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  state.counters["whole_cpu_ms"] = median(whole);
-  state.counters["floor_cpu_ms"] = median(floor);
-  state.counters["ratio"] = median(whole) / median(floor);
+  state.counters["whole_cpu_ms"] = Median(whole);
+  state.counters["floor_cpu_ms"] = Median(floor);
+  state.counters["ratio"] = Median(whole) / Median(floor);
   f.Play.Drawing = true;
 }
 BENCHMARK(BM_Level12AgainstFloor)->Iterations(25)->Unit(benchmark::kMillisecond);

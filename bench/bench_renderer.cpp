@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_stats.h"
 #include "engine/graphics/image_list.h"
 #include "engine/graphics/png_codec.h"
 #include "engine/platform/dialogs.h"
@@ -353,11 +354,6 @@ struct FrameTimes {
     Caller.push_back(Seconds(t1) - Seconds(t0));
   }
   static double Seconds(const timespec& t) { return double(t.tv_sec) + t.tv_nsec * 1e-9; }
-  static double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-    return v[v.size() / 2];
-  }
 };
 
 // One iteration draws one frame each way, ours first, then SDL's, so that
@@ -370,15 +366,15 @@ void BM_OursAgainstSdl(benchmark::State& state) {
     ours.Measure([&] { r.OurFrame(n); });
     sdl.Measure([&] { r.SdlFrame(n); });
   }
-  const double oursWall = FrameTimes::Median(ours.Wall), sdlWall = FrameTimes::Median(sdl.Wall);
+  const double oursWall = Median(ours.Wall), sdlWall = Median(sdl.Wall);
   state.counters["ours_fps"] = 1.0 / oursWall;
   state.counters["sdl_fps"] = 1.0 / sdlWall;
   state.counters["ours_sprites_s"] = n / oursWall;
   state.counters["sdl_sprites_s"] = n / sdlWall;
-  state.counters["ours_cpu_ms"] = FrameTimes::Median(ours.Cpu) * 1e3;
-  state.counters["sdl_cpu_ms"] = FrameTimes::Median(sdl.Cpu) * 1e3;
-  state.counters["ours_thread_ms"] = FrameTimes::Median(ours.Caller) * 1e3;
-  state.counters["sdl_thread_ms"] = FrameTimes::Median(sdl.Caller) * 1e3;
+  state.counters["ours_cpu_ms"] = Median(ours.Cpu) * 1e3;
+  state.counters["sdl_cpu_ms"] = Median(sdl.Cpu) * 1e3;
+  state.counters["ours_thread_ms"] = Median(ours.Caller) * 1e3;
+  state.counters["sdl_thread_ms"] = Median(sdl.Caller) * 1e3;
   state.counters["ratio"] = sdlWall / oursWall;
 }
 BENCHMARK(BM_OursAgainstSdl)->Arg(100)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
