@@ -496,20 +496,22 @@ class GlRenderDevice : public RenderDevice {
   }
 
   // The last frame drawn again into the back buffer; the state it ends in
-  // is the one drawing stands in now.
+  // is the one drawing stands in now. The window still holds that frame, so
+  // a show still to come only swaps.
   void RedrawLastIntoBackBuffer() {
     backBufferBehind_ = false;
     if (last_.empty()) return;
     frame_.swap(last_);
     vertices_.swap(lastVertices_);
     const size_t executed = executed_;
-    const bool open = openRun_;
+    const bool open = openRun_, shown = shownFromWindow_;
     executed_ = 0;
     ExecutePending();
     frame_.swap(last_);
     vertices_.swap(lastVertices_);
     executed_ = executed;
     openRun_ = open;
+    shownFromWindow_ = shown;
   }
 
   void ExecutePending() {
